@@ -1,0 +1,30 @@
+#include "platform/messagebox.h"
+
+#include <QMessageBox>
+
+namespace tolmek {
+
+namespace {
+MessageFunction& Override() {
+  static MessageFunction fn;
+  return fn;
+}
+}  // namespace
+
+void ShowMessage(QWidget* parent, const QString& text) {
+  if (Override()) {
+    Override()(parent, text);
+    return;
+  }
+  QMessageBox box(parent);
+  box.setIcon(QMessageBox::NoIcon);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(text);
+  box.setStandardButtons(QMessageBox::Ok);
+  box.setWindowTitle(QStringLiteral("Tolmek"));
+  box.exec();
+}
+
+void SetMessageFunction(MessageFunction fn) { Override() = std::move(fn); }
+
+}  // namespace tolmek

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "support/tempdir.h"
+
+#include <filesystem>
+
+using namespace tolmek;
+using namespace tolmek::test;
+
+TEST(ErrorText, HoldsTheThirtyFourTexts) {
+  FillErrorText();
+  int filled = 0;
+  for (const auto& t : ErrorText) filled += !t.empty();
+  EXPECT_EQ(filled, 34);
+  EXPECT_EQ(ErrorText[9], "Subscript out of range.");
+  EXPECT_EQ(ErrorText[62], "Error: Input past end of file.");
+  EXPECT_EQ(ErrorText[72], "Error: Disk media error");
+  EXPECT_EQ(ErrorText[74], "Error: Rename across disks");
+  EXPECT_EQ(ErrorText[730], "Error: Path access error.");
+  EXPECT_EQ(ErrorText[5], "");
+  EXPECT_EQ(FileErrorMessage(53), "Error: 53  Error: File not found.");
+  EXPECT_EQ(FileErrorMessage(9), "Error: 9  Subscript out of range.");
+  ClearErrorText();
+  EXPECT_EQ(FileErrorMessage(6), "Error: 6  ");
+}
+
+TEST(ErrorNumbers, FromErrno) {
+  TempDir dir;
+  EXPECT_EQ(ErrorNumberFromErrno(ENOENT, dir.File("missing.fits")), 53);
+  EXPECT_EQ(ErrorNumberFromErrno(ENOENT, dir.File("nofolder/missing.fits")), 76);
+  EXPECT_EQ(ErrorNumberFromErrno(ENOTDIR, "x"), 76);
+  EXPECT_EQ(ErrorNumberFromErrno(EACCES, "x"), 70);
+  EXPECT_EQ(ErrorNumberFromErrno(EROFS, "x"), 70);
+  EXPECT_EQ(ErrorNumberFromErrno(ENOSPC, "x"), 61);
+  EXPECT_EQ(ErrorNumberFromErrno(EIO, "x"), 57);
+  EXPECT_EQ(ErrorNumberFromErrno(EISDIR, "x"), 75);
+}
+
+TEST(Files, JoinPathKeepsNamesInsideTheFolder) {
+  EXPECT_EQ(JoinPath("/data", "a.fits"), "/data/a.fits");
+  EXPECT_EQ(JoinPath("/data/", "a.fits"), "/data/a.fits");
+  EXPECT_EQ(JoinPath("/data", "/etc/passwd"), "/data//etc/passwd");
+  EXPECT_EQ(JoinPath("", "a.fits"), "a.fits");
+}
+
+TEST(Files, ReplaceFileWritesExactlyAndLeavesNoTemporaries) {
+  TempDir dir;
+  WriteFile(dir.File("f.txt"), std::string(10000, 'x'));
+  ASSERT_EQ(ReplaceFile(dir.File("f.txt"), "short"), 0);
+  EXPECT_EQ(ReadFile(dir.File("f.txt")), "short");
+  std::string back;
+  ASSERT_EQ(ReadWholeFile(dir.File("f.txt"), back), 0);
+  EXPECT_EQ(back, "short");
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.is_regular_file();
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(Files, FailuresGiveErrorNumbersAndKeepTheOldFile) {
+  TempDir dir;
+  std::string s;
+  EXPECT_EQ(ReadWholeFile(dir.File("none"), s), 53);
+  EXPECT_EQ(ReadWholeFile(dir.File("none/x"), s), 76);
+  EXPECT_EQ(ReplaceFile(dir.File("none/x"), "abc"), 76);
+  std::filesystem::create_directory(dir.File("sub"));
+  EXPECT_NE(ReplaceFile(dir.File("sub"), "abc"), 0);
+  EXPECT_TRUE(IsFolder(dir.File("sub")));
+  EXPECT_EQ(ReadWholeFile(dir.File("sub"), s), 75);
+}
