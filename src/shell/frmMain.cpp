@@ -1,0 +1,565 @@
+#include "shell/frmMain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
+
+#include "core/format.h"
+#include "core/port.h"
+#include "core/store.h"
+#include "platform/app_exit.h"
+#include "platform/convert.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/messagebox.h"
+#include "shell/qt_port.h"
+#include "shell/settings.h"
+
+namespace tolmek {
+
+namespace {
+
+// &H0090D080& (blue, green, red).
+const QColor kBackColour(128, 208, 144);
+
+struct LabelSpec {
+  int n;
+  const char* caption;
+  int left, top, width;
+};
+
+// Every label is 255 twips high but the title (375).
+constexpr LabelSpec kLabels[] = {
+    {22, "Part I - Convert 2-D Frames to 1-D (objects, arcs)", 120, 480, 5400},
+    {16, " 1. Load 2-D Frame", 120, 900, 3600},
+    {45, "Filename:", 5940, 825, 855},
+    {43, "", 6840, 825, 3960},
+    {46, "Object:", 5940, 1080, 855},
+    {44, "", 6840, 1080, 3960},
+    {42, " 2. Fix bad column #", 120, 1500, 2700},
+    {1, " 3. Trim overscan, etc.", 120, 2040, 3600},
+    {2, "Corner Points to be Included ---------------", 5940, 1530, 4500},
+    {5, "Col (x)", 6900, 1815, 555},
+    {6, "Row (y)", 7500, 1815, 660},
+    {7, "Col (x)", 9300, 1815, 615},
+    {8, "Row (y)", 9960, 1815, 660},
+    {3, "Upper left", 5940, 2085, 885},
+    {4, "Lower right", 8220, 2085, 990},
+    {10, " 4. Fix Trace (for cosmic ray hits)", 120, 2580, 2745},
+    {41, "Start row #", 2880, 2580, 945},
+    {9, " 5. Set Aperture, Fit Background in Y-slice", 120, 3060, 3600},
+    {24, "", 6420, 3060, 855},
+    {11, " 6. Transform 2-D to 1-D", 120, 3540, 3600},
+    {26, "", 5940, 3540, 855},
+    {25, "", 6900, 3540, 855},
+    {12, " 7. Normalize Continuum (skip for arcs)", 120, 4020, 3600},
+    {27, "", 5940, 4020, 855},
+    {47, "", 8820, 4020, 1200},
+    {21, "Part II - Calibrate 1-D Object Frames", 120, 4680, 5400},
+    {28, "Filename:", 7380, 4770, 855},
+    {29, "", 8280, 4770, 2520},
+    {18, "# Arc files", 2880, 5010, 945},
+    {19, "Arc 1", 4500, 5010, 1335},
+    {20, "Arc 2", 5940, 5010, 1335},
+    {37, "Object:", 7380, 5025, 855},
+    {39, "", 8280, 5025, 2520},
+    {34, "Filename:", 7380, 5280, 855},
+    {30, "", 8280, 5280, 2520},
+    {17, " 8. Load Arc Frame(s)", 120, 5340, 2520},
+    {38, "Object:", 7380, 5535, 855},
+    {40, "", 8280, 5535, 2520},
+    {13, " 9. ID Arc lines, fit correction", 120, 5820, 3600},
+    {31, "", 7380, 5820, 855},
+    {32, "", 8340, 5820, 855},
+    {23, "10. Load Object Frame - 1-D", 120, 6300, 3600},
+    {33, "", 5940, 6300, 2340},
+    {36, "", 8400, 6300, 2400},
+    {14, "11. Correct the Dispersion in Object Spectrum", 120, 6780, 3900},
+    {35, "", 8220, 6780, 855},
+};
+
+struct ButtonSpec {
+  int n;
+  const char* caption;
+  int left, top, width;
+};
+
+// Every button is 375 twips high.
+constexpr ButtonSpec kButtons[] = {
+    {11, "Load ...", 4500, 840, 1335},
+    {2, "Fix !", 4500, 1440, 1335},
+    {1, "Snip !", 4500, 1980, 1335},
+    {4, "Fix Trace ...", 4500, 2520, 1335},
+    {3, "Plot Vertical Slice ...", 4500, 3000, 1815},
+    {5, "Crunch !", 4500, 3480, 1335},
+    {6, "Normalize ...", 4500, 3960, 1335},
+    {9, "Save 1-D Frame ...", 6900, 3960, 1815},
+    {12, "Load ...", 4500, 5280, 1335},
+    {13, "Load ...", 5940, 5280, 1335},
+    {7, "Plot Arc 1", 4500, 5760, 1335},
+    {14, "Plot Arc 2", 5940, 5760, 1335},
+    {16, "Load ...", 4500, 6240, 1335},
+    {10, "Fix !", 4500, 6720, 1335},
+    {15, "Save Calibrated Frame...", 5940, 6720, 2175},
+};
+
+int16_t BoxValue(const QLineEdit* box) { return CInt(Val(box->text().toStdString())); }
+
+QString BoxText(double v) { return QString::fromStdString(TrimmedTextForm(v)); }
+
+}  // namespace
+
+frmMain::frmMain() : Form(QStringLiteral("frmMain")) {
+  setWindowTitle(QStringLiteral("Tolmek"));
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSizeF(8);
+  setFont(font);
+  QPalette pal = Surface()->palette();
+  pal.setColor(QPalette::Window, kBackColour);
+  Surface()->setPalette(pal);
+  Surface()->setAutoFillBackground(true);
+  BuildControls();
+  BuildMenus();
+}
+
+QLabel* frmMain::Label(int n) const { return labels_[n]; }
+QPushButton* frmMain::Command(int n) const { return commands_[n]; }
+
+void frmMain::BuildControls() {
+  QWidget* s = Surface();
+
+  auto* title = new QLabel(QStringLiteral("Tolmek  -- Pondexa (intermediate steps)"), s);
+  title->setObjectName(QStringLiteral("Label15"));
+  title->setTextFormat(Qt::PlainText);
+  title->setAlignment(Qt::AlignCenter);
+  Place(title, 120, 0, 10680, 375);
+  labels_[15] = title;
+
+  for (const LabelSpec& l : kLabels) {
+    auto* label = new QLabel(QString::fromLatin1(l.caption), s);
+    label->setObjectName(QStringLiteral("Label%1").arg(l.n));
+    // Several labels show file names and header text.
+    label->setTextFormat(Qt::PlainText);
+    if (l.n == 19 || l.n == 20) label->setAlignment(Qt::AlignCenter);
+    if (l.n == 41) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Place(label, l.left, l.top, l.width, 255);
+    labels_[l.n] = label;
+  }
+
+  for (const ButtonSpec& b : kButtons) {
+    auto* button = new QPushButton(QString::fromLatin1(b.caption), s);
+    button->setObjectName(QStringLiteral("Command%1").arg(b.n));
+    button->setAutoDefault(false);
+    Place(button, b.left, b.top, b.width, 375);
+    commands_[b.n] = button;
+  }
+
+  auto box = [s](const char* name, const char* text, int left, int top, int width) {
+    auto* e = new QLineEdit(QString::fromLatin1(text), s);
+    e->setObjectName(QString::fromLatin1(name));
+    Place(e, left, top, width, 285);
+    return e;
+  };
+  Text6 = box("Text6", "1397", 3840, 1440, 555);
+  Text1 = box("Text1", "1", 6900, 2070, 555);
+  Text2 = box("Text2", "1", 7500, 2070, 555);
+  Text3 = box("Text3", "1748", 9300, 2070, 615);
+  Text4 = box("Text4", "100", 9960, 2070, 615);
+  Text5 = box("Text5", "49", 3840, 2520, 555);
+
+  Combo1 = new QComboBox(s);
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->addItem(QStringLiteral("2"));
+  Place(Combo1, 2880, 5280, 615, 315);
+
+  // Line1 across the window between the two parts; Line2 to Line5 frame the snip corners.
+  auto line = [s](const char* name, QFrame::Shape shape, int left, int top, int width, int height) {
+    auto* f = new QFrame(s);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameShape(shape);
+    f->setFrameShadow(QFrame::Plain);
+    f->setLineWidth(1);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    f->setPalette(pal);
+    Place(f, left, top, width, height);
+  };
+  line("Line1", QFrame::HLine, 0, 4560, 10920, 15);
+  line("Line2", QFrame::HLine, 5880, 1800, 4800, 15);
+  line("Line3", QFrame::HLine, 5880, 2400, 4815, 15);
+  line("Line4", QFrame::VLine, 5880, 1800, 15, 600);
+  line("Line5", QFrame::VLine, 10680, 1800, 15, 615);
+
+  auto on = [this](int n, void (frmMain::*handler)()) {
+    connect(commands_[n], &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+  };
+  on(11, &frmMain::Command11_Click);
+  on(2, &frmMain::Command2_Click);
+  on(1, &frmMain::Command1_Click);
+  on(4, &frmMain::Command4_Click);
+  on(3, &frmMain::Command3_Click);
+  on(5, &frmMain::Command5_Click);
+  on(6, &frmMain::Command6_Click);
+  on(9, &frmMain::Command9_Click);
+  on(12, &frmMain::Command12_Click);
+  on(13, &frmMain::Command13_Click);
+  on(7, &frmMain::Command7_Click);
+  on(14, &frmMain::Command14_Click);
+  on(16, &frmMain::Command16_Click);
+  on(10, &frmMain::Command10_Click);
+  on(15, &frmMain::Command15_Click);
+  // A user's choice only: the program's own selection at start-up calls the handler itself.
+  connect(Combo1, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
+}
+
+void frmMain::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  auto menu = [bar](const char* name, const char* caption) {
+    QMenu* m = bar->addMenu(QString::fromLatin1(caption));
+    m->setObjectName(QString::fromLatin1(name));
+    return m;
+  };
+  auto entry = [this](QMenu* m, const char* name, const char* caption, void (frmMain::*handler)()) {
+    QAction* a = m->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    return a;
+  };
+  auto separator = [](QMenu* m, const char* name) { m->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+
+  QMenu* file = menu("mFile", "File");
+  entry(file, "mLoadDAO", "Load DAO Non-standard 2-D File", &frmMain::mLoadDAO_Click);
+  entry(file, "mLoadWLtable", "Load Wavelength Table", &frmMain::mLoadWLtable_Click);
+  entry(file, "mLoad2DFitsFile", "Load 2-D Fits File", &frmMain::mLoad2DFitsFile_Click);
+  separator(file, "dash1");
+  entry(file, "mSave", "Save", &frmMain::mSave_Click);
+  entry(file, "mSaveAs", "Save 2-D File", &frmMain::mSaveAs_Click);
+  entry(file, "mSave2D_Text", "Save 2-D Data to Text File", &frmMain::mSave2D_Text_Click);
+  entry(file, "mySave1D", "Save 1-D File", &frmMain::mySave1D_Click);
+  entry(file, "mSave1D_Text", "Save 1-D Data to Text File", &frmMain::mSave1D_Text_Click);
+  separator(file, "mDash1");
+  entry(file, "mExit", "Exit", &frmMain::mExit_Click);
+
+  QMenu* view = menu("mView", "View");
+  auto header = [this, view](const char* name, const char* caption, int slot) {
+    QAction* a = view->addAction(QString::fromLatin1(caption));
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, [this, slot] { ShowHeader(slot); });
+  };
+  header("mHeader0", "Header - Part I Object", 0);
+  header("mHeader1", "Header - Arc 1", 1);
+  header("mHeader2", "Header - Arc2", 2);
+  header("mHeader4", "Header - Part II Object", 4);
+
+  QMenu* help = menu("mHelp", "Help");
+  entry(help, "mIntro", "Introduction", &frmMain::mIntro_Click);
+  entry(help, "mHelpMenuFile", "[menu] File Functions", &frmMain::mHelpMenuFile_Click);
+  entry(help, "mPartIHelp", "Part I Help", &frmMain::mPartIHelp_Click);
+  entry(help, "mPartIIHelp", "Part II Help", &frmMain::mPartIIHelp_Click);
+  separator(help, "dasshhy");
+  entry(help, "mAbout", "About", &frmMain::mAbout_Click);
+}
+
+void frmMain::Message(const QString& text) { ShowMessage(this, text); }
+
+// ---- Start-up and shut-down ----------------------------------------------------------------
+
+void frmMain::Form_Load() {
+  InstallQtPort();
+  Trimmed = kFalse;
+  NAxis3Card[0] = 0;
+
+  DataPath = CurrentDirectory();
+  SettingsPath = JoinPath(DataPath, kSettingsFileName);
+
+  if (!ReadSettings(SettingsPath)) Message(QStringLiteral("Default values are being loaded."));
+
+  MoveTo(MainFormLeft, MainFormTop);
+  SetSize(kWidth, kHeight);
+  setFixedSize(size());
+
+  SetUpControls();
+
+  WLTableFileName = "WL_Table.txt";
+  // reads the default wavelength table here once ReadWLTable exists
+
+  FillErrorText();
+}
+
+void frmMain::SetUpControls() {
+  Text1->setText(BoxText(SnipCol1));
+  Text2->setText(BoxText(SnipRow1));
+  Text3->setText(BoxText(SnipCol2));
+  Text4->setText(BoxText(SnipRow2));
+  Text5->setText(BoxText(StartRow));
+  Text6->setText(BoxText(BadColumn));
+
+  Combo1->clear();
+  Combo1->addItem(QStringLiteral("1"));
+  Combo1->addItem(QStringLiteral("2"));
+  Combo1->setCurrentIndex(1);
+  Combo1_Click();
+  NArcFiles = 2;
+
+  for (int n : {1, 2, 4, 3, 5, 6, 9, 7, 14, 10, 15}) Command(n)->setEnabled(false);
+  for (int n : {24, 25, 26, 27, 29, 30, 31, 32, 33, 36, 35}) Label(n)->clear();
+}
+
+void frmMain::Form_Unload() { ShutDown(); }
+
+void frmMain::ShutDown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  MainFormLeft = CInt(Left());
+  MainFormTop = CInt(Top());
+  BadColumn = BoxValue(Text6);
+  StartRow = BoxValue(Text5);
+  // The program ends whatever happens to the file; a failure is at least told.
+  if (int err = WriteSettings(SettingsPath)) Message(QString::fromStdString(FileErrorMessage(err)));
+  EndProgram();
+}
+
+void frmMain::mExit_Click() {
+  StartRow = BoxValue(Text5);
+  ShutDown();
+}
+
+// ---- Steps 1 to 7 ---------------------------------------------------------------------------------
+
+void frmMain::Command11_Click() {
+  CurrentSlot = 0;
+  LoadDAOFlag = kFalse;
+  // shows frmLoad_Datafiles here once it exists: patterns 0 then 2, caption "Load 2-D Fits File"
+}
+
+void frmMain::mLoad2DFitsFile_Click() { Command11_Click(); }
+
+void frmMain::mLoadDAO_Click() {
+  CurrentSlot = 0;
+  LoadDAOFlag = kTrue;
+  // shows frmLoad_Datafiles here once it exists: patterns 1 then 3, caption "Load DAO Non-standard 2-D Fits File"
+}
+
+void frmMain::Command2_Click() {
+  BadColumn = BoxValue(Text6);
+  if (BadColumn < 4 || BadColumn > NAxis1[0] - 3) {
+    Message(QStringLiteral("Enter a valid column number, please - not within 3 pixels of the edge."));
+    return;
+  }
+  // repairs the column here once FixBadColumn exists
+  Text5->setText(BoxText(FixStartRow - 4));
+}
+
+void frmMain::Command1_Click() {
+  if (Trimmed) return;
+  // Stored before the checks: a refused set is still what the settings file keeps.
+  SnipCol1 = BoxValue(Text1);
+  SnipRow1 = BoxValue(Text2);
+  SnipCol2 = BoxValue(Text3);
+  SnipRow2 = BoxValue(Text4);
+  const char* refusal = nullptr;
+  if (SnipCol1 < 1)
+    refusal = "Col 1 value must be > 0.  Please try again.";
+  else if (SnipCol2 <= SnipCol1)
+    refusal = "Col 2 value must be > Col 1 value.  Please try again.";
+  else if (SnipCol2 > NAxis1[0])
+    refusal = "Col 2 value must be <= NAXIS1.  Please try again.";
+  else if (SnipRow1 < 1)
+    refusal = "Row 1 value must be > 0.  Please try again.";
+  else if (SnipRow2 <= SnipRow1)
+    refusal = "Row 2 value must be > Row 1 value.  Please try again.";
+  else if (SnipRow2 > NAxis2[0])
+    refusal = "Row 2 value must be <= NAXIS2.  Please try again.";
+  if (refusal) {
+    Message(QString::fromLatin1(refusal));
+    return;
+  }
+  // snips the frame here once SnipFrame exists
+  for (int n : {24, 25, 26, 27}) Label(n)->clear();
+}
+
+void frmMain::Command4_Click() {
+  StartRow = BoxValue(Text5);
+  CurRow = StartRow;
+  ZoomFirstCol = 1;
+  ZoomLastCol = CInt(NAxis1[0]);
+  if (CurRow > NAxis2[0]) {
+    Message(QStringLiteral("Row to plot is greater than the number of rows.  Press any key to continue."));
+    return;
+  }
+  // plots the row here once PlotRow exists
+}
+
+void frmMain::Command3_Click() {
+  CurCol = CInt(NAxis1[0] / 2);
+  // plots the column here once PlotColumn exists
+}
+
+void frmMain::Command5_Click() {
+  // crunches the frame here once Crunch2DTo1D exists
+}
+
+void frmMain::Command6_Click() {
+  // opens the continuum here once PlotContinuum exists
+}
+
+void frmMain::Command9_Click() {
+  CurrentSlot = 3;
+  DataType[3] = DataType[0];
+  std::string base;
+  StripExtensionFwd(SlotFileName[0], base);
+  // shows frmSave_datafiles here once it exists: patterns 1 (first load), show, hide, 0, show; name base + "_1D.fts"; caption "Save 1-D Fits File"
+}
+
+// ---- Steps 8 to 11 --------------------------------------------------------------------------------
+
+void frmMain::Combo1_Click() {
+  NArcFiles = static_cast<int16_t>(Combo1->currentIndex() + 1);
+  bool two = NArcFiles != 1;
+  Command(13)->setEnabled(two);
+  Command(14)->setEnabled(two);
+}
+
+void frmMain::LoadArc(int slot) {
+  CurrentSlot = static_cast<int16_t>(slot);
+  // shows frmLoad_Datafiles here once it exists: patterns 1 then 0
+  MaskApplied[slot] = kFalse;
+  // sets the dialog's caption "Load 1-D Fits File" here once it exists
+}
+
+void frmMain::Command12_Click() { LoadArc(1); }
+void frmMain::Command13_Click() { LoadArc(2); }
+
+void frmMain::PlotArcOf(int slot) {
+  CurrentSlot = static_cast<int16_t>(slot);
+  // plots the arc here once PlotArc exists (PlotArc(CurrentSlot))
+  const std::string window = slot == 1 ? "frmPlot_Arc1" : "frmPlot_Arc2";
+  ui().SetText(window, "Label15", MaskApplied[slot] ? "DONE!" : "");
+  ui().SetText(window, "Label16", WLFitDone[slot] ? "DONE!" : "");
+  // draws the line marks here once DrawLineMarks exists
+}
+
+void frmMain::Command7_Click() { PlotArcOf(1); }
+void frmMain::Command14_Click() { PlotArcOf(2); }
+
+void frmMain::Command16_Click() {
+  CurrentSlot = 4;
+  // shows frmLoad_Datafiles here once it exists: patterns 1 then 0, caption "Load Program 1-D Fits File"
+}
+
+void frmMain::Command10_Click() {
+  // corrects the dispersion here once CorrectDispersion exists
+}
+
+void frmMain::Command15_Click() {
+  CurrentSlot = 4;
+  DataType[4] = kReal32;
+  std::string base;
+  StripExtensionFwd(SlotFileName[4], base);
+  // shows frmSave_datafiles here once it exists: patterns 1 then 0, name base + "cal.fts", caption "Save Calibrated 1-D Program File"
+}
+
+// ---- File menu -------------------------------------------------------------------------------
+
+void frmMain::mLoadWLtable_Click() {
+  // shows frmLoad_WLtable here once it exists: patterns 1 then 0
+}
+
+void frmMain::mSave_Click() {
+  if (!SlotLoaded(0)) {
+    Message(QStringLiteral("Hey, no 2-D file has been loaded!"));
+    return;
+  }
+  std::string base;
+  StripExtensionFwd(SlotFileName[0], base);
+  SlotFileName[0] = base + ".fts";
+  SaveBitPix[0] = kReal32;
+  // writes the frame here once WriteFits2D exists
+}
+
+void frmMain::mSaveAs_Click() {
+  CurrentSlot = 0;
+  if (!SlotLoaded(0)) {
+    Message(QStringLiteral("Hey, no 2-D file has been loaded!"));
+    return;
+  }
+  std::string base;
+  StripExtensionFwd(SlotFileName[0], base);
+  // shows frmSave_datafiles here once it exists: patterns 1 then 0
+  SaveBitPix[0] = kReal32;
+  // sets the dialog's name box to base + ".fts" and its caption "Save 2-D Program File" here once it exists
+}
+
+void frmMain::mSave2D_Text_Click() {
+  if (!SlotLoaded(0)) {
+    Message(QStringLiteral("Hey, no 2-D file has been loaded!"));
+    return;
+  }
+  // shows frmSave_2DText here once it exists: patterns 1 then 0
+}
+
+void frmMain::NoFileMessage(int slot) {
+  switch (slot) {
+    case 0: Message(QStringLiteral("Hey, no Object (2-D) file has been loaded!")); break;
+    case 1: Message(QStringLiteral("Hey, no Arc 1 file has been loaded!")); break;
+    case 2: Message(QStringLiteral("Hey, no Arc 2 file has been loaded!")); break;
+    default: break;  // slots 3 and 4: nothing
+  }
+}
+
+void frmMain::mSave1D_Text_Click() {
+  if (CurrentSlot < 0 || CurrentSlot >= kSlots) return;
+  if (!SlotLoaded(CurrentSlot)) {
+    NoFileMessage(CurrentSlot);
+    return;
+  }
+  // shows frmSave_1DText here once it exists: patterns 1 then 0
+}
+
+void frmMain::mySave1D_Click() {
+  if (CurrentSlot < 0 || CurrentSlot >= kSlots) return;
+  if (!SlotLoaded(CurrentSlot)) {
+    NoFileMessage(CurrentSlot);
+    return;
+  }
+  Message(QStringLiteral("Sorry; this feature has not been implemented yet."));
+}
+
+// ---- View and Help menus ---------------------------------------------------------------------
+
+void frmMain::ShowHeader(int slot) {
+  CurrentSlot = static_cast<int16_t>(slot);
+  if (!SlotLoaded(slot)) {
+    Message(QStringLiteral("Hey, no file has been loaded."));
+    return;
+  }
+  // shows frmDisplayHdr_2D here once it exists, with its height set to 9000 twips
+}
+
+void frmMain::mIntro_Click() {
+  // shows the help page "Introduction" here once the help window exists
+}
+
+void frmMain::mHelpMenuFile_Click() {
+  // shows the help page "[menu] File Functions" here once the help window exists
+}
+
+void frmMain::mPartIHelp_Click() {
+  // shows the help page "Part I Help" here once the help window exists
+}
+
+void frmMain::mPartIIHelp_Click() {
+  // shows the help page "Part II Help" here once the help window exists
+}
+
+void frmMain::mAbout_Click() {
+  // shows frmAbout here once it exists
+}
+
+}  // namespace tolmek

@@ -1,0 +1,85 @@
+#include "shell/qt_port.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStringDecoder>
+
+#include "platform/form.h"
+#include "platform/messagebox.h"
+
+namespace tolmek {
+
+QString EngineText(const std::string& text) {
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString s = utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+  if (!utf8.hasError()) return s;
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+namespace {
+
+// The named control of the named window, loading the window hidden when it is not open;
+// nullptr for a window or control that does not exist.
+QObject* FindControl(const std::string& window, const std::string& control) {
+  Form* f = LoadForm(QString::fromStdString(window));
+  if (!f) return nullptr;
+  return f->findChild<QObject*>(QString::fromStdString(control));
+}
+
+}  // namespace
+
+void QtPort::Message(const std::string& text) { ShowMessage(FindForm(QStringLiteral("frmMain")), EngineText(text)); }
+
+void QtPort::SetBusy(bool busy) {
+  // An assignment, not the override-cursor stack, so that busy and normal from different
+  // routines always balance.
+  Form* f = FindForm(QStringLiteral("frmMain"));
+  if (!f) return;
+  if (busy)
+    f->setCursor(Qt::WaitCursor);
+  else
+    f->unsetCursor();
+}
+
+void QtPort::SetCaption(const std::string& window, const std::string& text) {
+  if (Form* f = LoadForm(QString::fromStdString(window))) f->setWindowTitle(EngineText(text));
+}
+
+void QtPort::SetText(const std::string& window, const std::string& control, const std::string& text) {
+  QObject* o = FindControl(window, control);
+  if (!o) return;
+  QString t = EngineText(text);
+  if (auto* label = qobject_cast<QLabel*>(o)) {
+    label->setTextFormat(Qt::PlainText);
+    label->setText(t);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(o)) {
+    edit->setText(t);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(o)) {
+    button->setText(t);
+  } else if (auto* menu = qobject_cast<QMenu*>(o)) {
+    menu->setTitle(t);
+  } else if (auto* action = qobject_cast<QAction*>(o)) {
+    action->setText(t);
+  }
+}
+
+void QtPort::SetEnabled(const std::string& window, const std::string& control, bool enabled) {
+  QObject* o = FindControl(window, control);
+  if (!o) return;
+  if (auto* menu = qobject_cast<QMenu*>(o))
+    menu->menuAction()->setEnabled(enabled);
+  else if (auto* w = qobject_cast<QWidget*>(o))
+    w->setEnabled(enabled);
+  else if (auto* action = qobject_cast<QAction*>(o))
+    action->setEnabled(enabled);
+}
+
+void InstallQtPort() {
+  static QtPort port;
+  SetUi(&port);
+}
+
+}  // namespace tolmek

@@ -1,0 +1,28 @@
+#pragma once
+// The Qt form of the engine's port: messages in the program's message box, the busy pointer on
+// the main window, and captions, texts and enabled states of named controls of named windows.
+
+#include <QString>
+#include <string>
+
+#include "core/port.h"
+
+namespace tolmek {
+
+class QtPort final : public UiPort {
+ public:
+  void Message(const std::string& text) override;
+  void SetBusy(bool busy) override;
+  void SetCaption(const std::string& window, const std::string& text) override;
+  void SetText(const std::string& window, const std::string& control, const std::string& text) override;
+  void SetEnabled(const std::string& window, const std::string& control, bool enabled) override;
+};
+
+// Makes the Qt port the engine's port (done at start-up).
+void InstallQtPort();
+
+// Engine text for the screen: UTF-8 when it is valid UTF-8 (file names), else one character per
+// byte (header card text is Latin-1).
+QString EngineText(const std::string& text);
+
+}  // namespace tolmek

@@ -1,0 +1,12 @@
+#include "shell/register_forms.h"
+
+#include "platform/form.h"
+#include "shell/frmMain.h"
+
+namespace tolmek {
+
+void RegisterAllForms() {
+  RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
+}
+
+}  // namespace tolmek
