@@ -125,11 +125,12 @@ void ShowMaskName() {
 // error 9 when the table has no room for it.
 int LoopCount(double bound, int room, int& err) {
   if (!(bound >= 1)) return 0;
-  if (bound > room) {
+  double n = Fix(bound);
+  if (n > room) {
     err = kErrSubscript;
     return 0;
   }
-  return static_cast<int>(Fix(bound));
+  return static_cast<int>(n);
 }
 
 }  // namespace

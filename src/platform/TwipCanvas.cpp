@@ -190,11 +190,11 @@ void TwipCanvas::SetLabel(const std::string& name, double left, double top, cons
   if (!label) {
     label = new QLabel(this);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     label->setProperty("tolmekFitsText", true);
     label->show();
   }
+  label->setTextFormat(Qt::PlainText);
   label->setText(QString::fromStdString(caption));
   if (label->property("tolmekFitsText").toBool()) label->adjustSize();
   label->move(LabelPx(left), LabelPx(top));
