@@ -209,11 +209,11 @@ TEST_F(SideFiles, TextDumpsHaveExactBytes) {
   Spec[3][1] = 10.5;
   Spec[3][2] = -2;
   Spec[3][3] = 0;
-  TextFileName[3] = "spec.txt";
-  WriteFile(dir.File("spec.txt"), std::string(500, 'x'));
+  TextFileName[3] = "slot3.txt";
+  WriteFile(dir.File("slot3.txt"), std::string(500, 'x'));
   WriteText1D();
   const std::string pad(11, ' ');
-  EXPECT_EQ(ReadFile(dir.File("spec.txt")),
+  EXPECT_EQ(ReadFile(dir.File("slot3.txt")),
             " 1 " + pad + " 10.5 \r\n" + " 2 " + pad + "-2 \r\n" + " 3 " + pad + " 0 \r\n");
 
   // Two rows by three columns: one line per column, samples of rows 1 and 2.
