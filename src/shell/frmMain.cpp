@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
+#include "reduction/frmPlot_Continuum.h"
 #include "shell/qt_port.h"
 #include "shell/settings.h"
 
@@ -405,9 +406,7 @@ void frmMain::Command5_Click() {
   // crunches the frame here once Crunch2DTo1D exists
 }
 
-void frmMain::Command6_Click() {
-  // opens the continuum here once PlotContinuum exists
-}
+void frmMain::Command6_Click() { PlotContinuum(); }
 
 void frmMain::Command9_Click() {
   CurrentSlot = 3;

@@ -1,12 +1,14 @@
 #include "shell/register_forms.h"
 
 #include "platform/form.h"
+#include "reduction/frmPlot_Continuum.h"
 #include "shell/frmMain.h"
 
 namespace tolmek {
 
 void RegisterAllForms() {
   RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
+  RegisterForm(QStringLiteral("frmPlot_Continuum"), [] { return new frmPlot_Continuum; });
 }
 
 }  // namespace tolmek
