@@ -1,12 +1,14 @@
 #include "shell/register_forms.h"
 
 #include "platform/form.h"
+#include "reduction/frmPlot_Column.h"
 #include "shell/frmMain.h"
 
 namespace tolmek {
 
 void RegisterAllForms() {
   RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
+  RegisterForm(QString::fromLatin1(frmPlot_Column::kName), [] { return new frmPlot_Column; });
 }
 
 }  // namespace tolmek
