@@ -429,6 +429,15 @@ TEST_F(ColumnWindow, FitBackgroundDrawsTheDashedModelAndOkLetsTheMainWindowCrunc
   EXPECT_EQ(BgClicks, 0);
   EXPECT_EQ(BgFitted, kFalse);
   EXPECT_TRUE(messages.empty());
+
+  // A fit the engine refuses (a line through a single row) draws nothing.
+  Open();
+  for (int i = 0; i < 4; ++i) Right(20, 1100);
+  ASSERT_EQ(BgPower, 1);
+  Click("Command2");
+  EXPECT_EQ(messages, std::vector<std::string>{TooFewBgRowsMessage(1)});
+  EXPECT_EQ(BgFitted, kFalse);
+  EXPECT_EQ(Count(Image(), kGreen), 0);
 }
 
 TEST_F(ColumnWindow, ScrollBarNeverGoesBeyondTheFrame) {
