@@ -237,8 +237,8 @@ void ReadFits2D() {
   double top = -99999;
   for (int j = 1; j <= n2; ++j, src += rowBytes) {
     double* row = &Frame2D[j][1];
-    fits::DecodeSamples(kind, src, static_cast<size_t>(n1), row);
-    for (int i = 0; i < n1; ++i) top = row[i] > top ? row[i] : top;
+    double largest = fits::DecodeSamples(kind, src, static_cast<size_t>(n1), row);
+    if (largest > top) top = largest;
   }
   Frame2DMax = top;
   if (LoadDAOFlag) {
@@ -303,14 +303,9 @@ void ReadFits1D(int16_t& slot) {
   }
   CommitHeader(s, h);
   double* out = &Spec[s][1];
-  fits::DecodeSamples(kind, DataStart(file, offset), static_cast<size_t>(n1), out);
-  double lo = 99999, hi = -99999;
-  for (int i = 0; i < n1; ++i) {
-    if (out[i] > hi) hi = out[i];
-    if (out[i] < lo) lo = out[i];
-  }
-  SlotDataMin[s] = lo;
-  SlotDataMax[s] = hi;
+  double largest = fits::DecodeSamples(kind, DataStart(file, offset), static_cast<size_t>(n1), out);
+  SlotDataMin[s] = fits::SmallestOf(out, static_cast<size_t>(n1), 99999);
+  SlotDataMax[s] = largest > -99999 ? largest : -99999;
 
   ui().SetBusy(false);
   ui().SetEnabled("frmMain", controls.button, true);

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tolmek::fits {
 
@@ -30,11 +31,15 @@ inline uint32_t Load32(const unsigned char* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | uint32_t{p[3]};
 }
 inline uint64_t Load64(const unsigned char* p) { return uint64_t{Load32(p)} << 32 | Load32(p + 4); }
+// Stores of whole words, most significant byte first.
 inline void Store32(unsigned char* p, uint32_t v) {
-  p[0] = static_cast<unsigned char>(v >> 24);
-  p[1] = static_cast<unsigned char>(v >> 16);
-  p[2] = static_cast<unsigned char>(v >> 8);
-  p[3] = static_cast<unsigned char>(v);
+  if constexpr (std::endian::native == std::endian::little)
+    v = v >> 24 | (v >> 8 & 0xFF00u) | (v << 8 & 0xFF0000u) | v << 24;
+  std::memcpy(p, &v, 4);
+}
+inline void Store16(unsigned char* p, uint16_t v) {
+  if constexpr (std::endian::native == std::endian::little) v = static_cast<uint16_t>(v >> 8 | v << 8);
+  std::memcpy(p, &v, 2);
 }
 
 inline double DecodeReal32(uint32_t bits) {
@@ -62,10 +67,12 @@ inline bool EncodeReal32(double v, uint32_t& bits) {
   return true;
 }
 
-// Decodes n samples from src into dst.
-void DecodeSamples(SampleKind kind, const unsigned char* src, size_t n, double* dst);
+// Decodes n samples from src into dst and returns the largest (-infinity when n is 0).
+double DecodeSamples(SampleKind kind, const unsigned char* src, size_t n, double* dst);
 // Index of the first 64-bit sample whose exponent is 2047; n when there is none.
 size_t FirstOverflowReal64(const unsigned char* src, size_t n);
+// The smallest of `start` and the n values (decoded samples are never NaN).
+double SmallestOf(const double* v, size_t n, double start);
 
 // Why an encoding stopped.
 enum class EncodeStop : uint8_t {

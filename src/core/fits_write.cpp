@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -153,8 +154,9 @@ void Save(int slot) {
   const size_t width = type == 32 || type == -32 ? 4 : 2;
   const size_t dataBytes = width * static_cast<size_t>(n1) * static_cast<size_t>(n2);
   const size_t total = offset + (dataBytes + fits::kBlockLength - 1) / fits::kBlockLength * fits::kBlockLength;
-  std::string bytes(total, '\0');
-  char* p = bytes.data();
+  // Every byte is written below, so the buffer starts uninitialised.
+  std::unique_ptr<char[]> buffer(new char[total]);
+  char* p = buffer.get();
   for (int k = 1; k <= w.count; ++k) {
     const std::string& c = w.card[static_cast<size_t>(k)];
     if (Dropped(c, type)) continue;
@@ -162,9 +164,10 @@ void Save(int slot) {
     p += fits::kCardLength;
   }
   std::memcpy(p, "END", 3);
-  std::memset(p + 3, ' ', bytes.data() + offset - (p + 3));
+  std::memset(p + 3, ' ', static_cast<size_t>(buffer.get() + offset - (p + 3)));
+  std::memset(buffer.get() + offset + dataBytes, 0, total - offset - dataBytes);
 
-  auto* data = reinterpret_cast<unsigned char*>(bytes.data()) + offset;
+  auto* data = reinterpret_cast<unsigned char*>(buffer.get()) + offset;
   fits::EncodeResult result;
   if (twoD) {
     for (int j = 1; j <= n2 && result.stop == fits::EncodeStop::kNone; ++j)
@@ -175,7 +178,7 @@ void Save(int slot) {
   }
   if (result.stop != fits::EncodeStop::kNone) return Refuse(RefusalFor(result.stop, type));
 
-  if (int e = ReplaceFile(path, bytes)) return Refuse(FileErrorMessage(e));
+  if (int e = ReplaceFile(path, std::string_view(buffer.get(), total))) return Refuse(FileErrorMessage(e));
 
   // The file is in place: the slot takes the header it was written with.
   if (slot == 3) {
