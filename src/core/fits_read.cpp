@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,8 @@ namespace tolmek {
 namespace {
 
 using fits::SampleKind;
+
+constexpr int kErrOutOfMemory = 7;
 
 constexpr const char* kNotFits = "This is not a fits file!  Please try again.";
 constexpr const char* kNo8Bit =
@@ -197,7 +200,13 @@ Stop ReadHeader(int slot, bool oneD, std::string& file, ParsedHeader& h) {
   std::string path = FilePath(slot);
   // A folder that cannot be entered cannot be read from either: the read below reports it.
   ChangeDirectory(DataPath);
-  if (int e = ReadWholeFile(path, file)) return Stop::Error(e);
+  int e = 0;
+  try {
+    e = ReadWholeFile(path, file);
+  } catch (const std::exception&) {
+    e = kErrOutOfMemory;  // a file too large to hold
+  }
+  if (e) return Stop::Error(e);
   return ParseHeader(file, oneD, h);
 }
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <limits>
 
-
 namespace tolmek::fits {
 
 namespace {
@@ -119,10 +118,6 @@ inline int32_t NearestEven(double v) {
   constexpr double kShift = 0x1.8p52;
   return static_cast<int32_t>((v + kShift) - kShift);
 }
-
-}  // namespace
-
-namespace {
 
 constexpr size_t kBlock = 256;
 
