@@ -384,6 +384,12 @@ TEST_F(FitsWrite, AstropyAndFitsverifyAcceptEveryTypeWritten) {
   cards.push_back(ValueCard("BLANK", "-32768"));
   cards.push_back(ValueCard("CHECKSUM", "'0000000000000000'"));
   cards.push_back(ValueCard("OBJECT", "'Vega'", "target"));
+  auto spectrumCards = ImageCards(16, {6});
+  spectrumCards.push_back(ValueCard("OBJECT", "'arc'"));
+  spectrumCards.push_back(ValueCard("CTYPE1", "'LINEAR  '"));
+  spectrumCards.push_back(ValueCard("CRPIX1", "1."));
+  spectrumCards.push_back(ValueCard("CRVAL1", "4000.5"));
+  spectrumCards.push_back(ValueCard("CD1_1", "0.25"));
   for (int type : {16, 17, 32, -32}) {
     auto draw = [&]() {
       switch (type) {
@@ -406,6 +412,11 @@ TEST_F(FitsWrite, AstropyAndFitsverifyAcceptEveryTypeWritten) {
     for (int i = 1; i <= 5; ++i) crunched.want.push_back(stored(Spec[3][i] = draw()));
     Save(3, type, crunched.name);
     files.push_back(crunched);
+    Load(4, spectrumCards, std::string(12, '\0'));
+    Written calibrated{"calibrated" + std::to_string(type) + ".fits", type, {}, 1};
+    for (int i = 1; i <= 6; ++i) calibrated.want.push_back(stored(Spec[4][i] = draw()));
+    Save(4, type, calibrated.name);
+    files.push_back(calibrated);
     ASSERT_TRUE(port.messages.empty()) << port.messages[0];
   }
   const char* script = R"(
