@@ -1,7 +1,12 @@
 // The FITS readers. The whole file is read at once and parsed into temporaries; the slot is
 // written only after every check has passed, so a refused or failed read changes nothing in it.
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -121,20 +126,106 @@ bool AxisLength(double value, int& n) {
   return true;
 }
 
+// A FITS file open for reading. The header is read block by block up to its END card; the
+// samples are then streamed through a small buffer that stays in the processor's cache, so a
+// large frame is read without ever holding the file in memory.
+class FitsInput {
+ public:
+  ~FitsInput() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int Open(const std::string& path) {
+    path_ = path;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) return ErrorNumberFromErrno(errno, path);
+    struct stat st;
+    if (fstat(fd_, &st) != 0) return ErrorNumberFromErrno(errno, path);
+    if (S_ISDIR(st.st_mode)) return kErrPathFileAccess;
+    size_ = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
+    return 0;
+  }
+  uint64_t Size() const { return size_; }
+
+  // Reads whole blocks from the start until the header text holds its END card, ends at a
+  // carriage return, or the file ends.
+  int ReadHeaderText(std::string& text) {
+    text.clear();
+    for (;;) {
+      size_t at = text.size();
+      text.resize(at + fits::kBlockLength);
+      size_t got = 0;
+      if (int e = ReadAt(at, text.data() + at, fits::kBlockLength, got)) return e;
+      text.resize(at + got);
+      if (got < static_cast<size_t>(fits::kBlockLength)) return 0;
+      if (fits::FindEndCard(text) >= 0 || text.find('\r', at) != std::string::npos) return 0;
+    }
+  }
+
+  // Reads len bytes at `offset` into dst; error 62 when the file ends before them.
+  int ReadInto(uint64_t offset, void* dst, size_t len) {
+    size_t got = 0;
+    if (int e = ReadAt(offset, dst, len, got)) return e;
+    return got < len ? kErrPastEnd : 0;
+  }
+
+  // Streams the samples [first, first + count) of width w that start at byte `offset` through
+  // fn(bytes, n, index of the first); error 62 when the file ends before them.
+  template <typename Fn>
+  int Stream(uint64_t offset, size_t w, size_t count, Fn fn) {
+    const size_t perChunk = sizeof buffer_ / w;
+    for (size_t done = 0; done < count;) {
+      size_t n = std::min(perChunk, count - done);
+      size_t got = 0;
+      if (int e = ReadAt(offset + done * w, buffer_, n * w, got)) return e;
+      if (got < n * w) return kErrPastEnd;
+      fn(buffer_, n, done);
+      done += n;
+    }
+    return 0;
+  }
+
+ private:
+  int ReadAt(uint64_t at, void* dst, size_t len, size_t& got) {
+    got = 0;
+    while (got < len) {
+      ssize_t r = ::pread(fd_, static_cast<char*>(dst) + got, len - got, static_cast<off_t>(at + got));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        return ErrorNumberFromErrno(errno, path_);
+      }
+      if (r == 0) break;
+      got += static_cast<size_t>(r);
+    }
+    return 0;
+  }
+
+  std::string path_;
+  int fd_ = -1;
+  uint64_t size_ = 0;
+  // Small enough to stay in the processor's cache; a multiple of every sample width.
+  static inline unsigned char buffer_[1 << 18];
+};
+
 // The checks on the samples, in the order the samples come: a sample past the end of the file,
 // a 64-bit sample without a finite value, or a sample beyond the frame or spectrum tables;
 // whichever comes first stops the read. `tableEnd` is the index of the first sample beyond them.
-Stop CheckSamples(std::string_view file, int32_t offset, SampleKind kind, size_t total, size_t tableEnd) {
+// Every sample that would be stored is read once here, so that the read that stores them
+// cannot fail on a file that could not be read.
+Stop CheckSamples(FitsInput& in, int32_t offset, SampleKind kind, size_t total, size_t tableEnd) {
   const size_t w = static_cast<size_t>(fits::SampleBytes(kind));
-  size_t present = file.size() > static_cast<size_t>(offset) ? (file.size() - static_cast<size_t>(offset)) / w : 0;
+  const uint64_t start = static_cast<uint64_t>(offset);
+  size_t present = in.Size() > start ? static_cast<size_t>((in.Size() - start) / w) : 0;
   size_t pastEnd = std::min(present, total);
   size_t beyond = std::min(tableEnd, total);
   size_t overflow = total;
-  if (kind == SampleKind::kReal64) {
-    size_t scan = std::min(pastEnd, beyond == total ? total : beyond + 1);
-    overflow = fits::FirstOverflowReal64(reinterpret_cast<const unsigned char*>(file.data()) + offset, scan);
-    if (overflow == scan) overflow = total;
-  }
+  size_t scan = std::min(pastEnd, beyond == total ? total : beyond + 1);
+  int e = in.Stream(start, w, scan, [&](const unsigned char* bytes, size_t n, size_t first) {
+    if (kind == SampleKind::kReal64 && overflow == total) {
+      size_t at = fits::FirstOverflowReal64(bytes, n);
+      if (at < n) overflow = first + at;
+    }
+  });
+  if (e) return Stop::Error(e);  // 62 only when the file shrank while it was read
   // The same sample is read, then converted, then stored.
   if (pastEnd < total && pastEnd <= overflow && pastEnd <= beyond) return Stop::Error(kErrPastEnd);
   if (overflow < total && overflow <= beyond) return Stop::Error(kErrOverflow);
@@ -193,34 +284,32 @@ void Fail(const Stop& stop) {
   ui().Message(stop.error ? FileErrorMessage(stop.error) : stop.message);
 }
 
-// Reads and checks the header of the slot's file; the busy pointer and the current directory
-// change as the load asks, whatever the outcome.
-Stop ReadHeader(int slot, bool oneD, std::string& file, ParsedHeader& h) {
+// Opens the slot's file and reads and checks its header; the busy pointer and the current
+// directory change as the load asks, whatever the outcome.
+Stop ReadHeader(int slot, bool oneD, FitsInput& in, ParsedHeader& h) {
   ui().SetBusy(true);
   std::string path = FilePath(slot);
   // A folder that cannot be entered cannot be read from either: the read below reports it.
   ChangeDirectory(DataPath);
+  std::string text;
   int e = 0;
   try {
-    e = ReadWholeFile(path, file);
-  } catch (const std::exception&) {
-    e = kErrOutOfMemory;  // a file too large to hold
+    e = in.Open(path);
+    if (!e) e = in.ReadHeaderText(text);
+  } catch (const std::bad_alloc&) {
+    e = kErrOutOfMemory;  // a header too large to hold
   }
   if (e) return Stop::Error(e);
-  return ParseHeader(file, oneD, h);
-}
-
-const unsigned char* DataStart(const std::string& file, int32_t offset) {
-  return reinterpret_cast<const unsigned char*>(file.data()) + offset;
+  return ParseHeader(text, oneD, h);
 }
 
 }  // namespace
 
 void ReadFits2D() {
   if (DataPath.empty() || SlotFileName[0].empty()) return;
-  std::string file;
+  FitsInput in;
   ParsedHeader h;
-  Stop stop = ReadHeader(0, false, file, h);
+  Stop stop = ReadHeader(0, false, in, h);
 
   int n1 = 0, n2 = 0;
   SampleKind kind = SampleKind::kInt16;
@@ -233,23 +322,40 @@ void ReadFits2D() {
   if (stop.ok()) {
     size_t total = static_cast<size_t>(n1) * static_cast<size_t>(n2);
     size_t tableEnd = n1 > kMaxCols ? kMaxCols : n2 > kMaxRows ? static_cast<size_t>(kMaxRows) * n1 : total;
-    stop = CheckSamples(file, offset, kind, total, tableEnd);
+    stop = CheckSamples(in, offset, kind, total, tableEnd);
   }
   if (!stop.ok()) {
     Fail(stop);
     return;
   }
 
-  CommitHeader(0, h);
-  const unsigned char* src = DataStart(file, offset);
-  const size_t rowBytes = static_cast<size_t>(n1) * fits::SampleBytes(kind);
+  // Every check has passed and every sample has been read once: the slot changes from here on.
+  // Only a file that shrinks or fails between the two reads can still stop it.
   double top = -99999;
-  for (int j = 1; j <= n2; ++j, src += rowBytes) {
-    double* row = &Frame2D[j][1];
-    double largest = fits::DecodeSamples(kind, src, static_cast<size_t>(n1), row);
-    if (largest > top) top = largest;
-  }
+  const size_t w = static_cast<size_t>(fits::SampleBytes(kind));
+  const size_t cols = static_cast<size_t>(n1);
+  int e = in.Stream(static_cast<uint64_t>(offset), w, cols * static_cast<size_t>(n2),
+                    [&](const unsigned char* bytes, size_t n, size_t first) {
+                      // Runs of samples within one row at a time.
+                      for (size_t done = 0; done < n;) {
+                        size_t index = first + done;
+                        size_t row = index / cols, col = index % cols;
+                        size_t run = std::min(n - done, cols - col);
+                        double largest = fits::DecodeSamples(kind, bytes + done * w, run, &Frame2D[row + 1][col + 1]);
+                        if (largest > top) top = largest;
+                        done += run;
+                      }
+                    });
+  CommitHeader(0, h);
   Frame2DMax = top;
+  if (e) {
+    // The frame now holds part of the new file: its header goes with it, and nothing fitted to
+    // the old frame stays valid.
+    ++FrameGeneration;
+    BgFitted = kFalse;
+    Fail(Stop::Error(e));
+    return;
+  }
   if (LoadDAOFlag) {
     BitPix[0] = 16;
     LoadDAOFlag = kFalse;
@@ -287,9 +393,9 @@ void ReadFits1D(int16_t& slot) {
   if (DataPath.empty() || SlotFileName[s].empty()) return;
   const Controls& controls = s == 1 ? kArc1 : s == 2 ? kArc2 : kObject;
 
-  std::string file;
+  FitsInput in;
   ParsedHeader h;
-  Stop stop = ReadHeader(s, true, file, h);
+  Stop stop = ReadHeader(s, true, in, h);
   int n1 = 0;
   SampleKind kind = SampleKind::kInt16;
   const int32_t offset = fits::DataOffsetFor(fits::HeaderBytesFor(h.count));
@@ -297,7 +403,20 @@ void ReadFits1D(int16_t& slot) {
     kind = KindFor(h);
     if (!AxisLength(h.naxis1, n1)) stop = Stop::Error(kErrOverflow);
   }
-  if (stop.ok()) stop = CheckSamples(file, offset, kind, static_cast<size_t>(n1), kMaxPixels);
+  if (stop.ok()) stop = CheckSamples(in, offset, kind, static_cast<size_t>(n1), kMaxPixels);
+  // A spectrum is small: it is decoded into a temporary, so that even a failure of this second
+  // read leaves the slot as it was.
+  double decoded[kMaxPixels];
+  double largest = -HUGE_VAL;
+  if (stop.ok()) {
+    const size_t w = static_cast<size_t>(fits::SampleBytes(kind));
+    int e = in.Stream(static_cast<uint64_t>(offset), w, static_cast<size_t>(n1),
+                      [&](const unsigned char* bytes, size_t n, size_t first) {
+                        double top = fits::DecodeSamples(kind, bytes, n, decoded + first);
+                        if (top > largest) largest = top;
+                      });
+    if (e) stop = Stop::Error(e);
+  }
   if (!stop.ok()) {
     Fail(stop);
     return;
@@ -312,7 +431,7 @@ void ReadFits1D(int16_t& slot) {
   }
   CommitHeader(s, h);
   double* out = &Spec[s][1];
-  double largest = fits::DecodeSamples(kind, DataStart(file, offset), static_cast<size_t>(n1), out);
+  std::copy(decoded, decoded + n1, out);
   SlotDataMin[s] = fits::SmallestOf(out, static_cast<size_t>(n1), 99999);
   SlotDataMax[s] = largest > -99999 ? largest : -99999;
 

@@ -8,11 +8,19 @@
 
 namespace tolmek::fits {
 
+// The sample loops stream through memory; where the processor has wider vectors they are built
+// for them as well, and the loader picks the version that fits the machine.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TOLMEK_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TOLMEK_VECTOR_CLONES
+#endif
+
 namespace {
 
 // Integers: the largest is kept in the integer domain, where the comparison vectorises.
 template <typename Int, size_t kWidth, typename Decode>
-double DecodeIntegers(const unsigned char* src, size_t n, double* dst, Decode decode) {
+[[gnu::always_inline]] inline double DecodeIntegers(const unsigned char* src, size_t n, double* dst, Decode decode) {
   Int top = std::numeric_limits<Int>::lowest();
   for (size_t i = 0; i < n; ++i, src += kWidth) {
     const Int v = decode(src);
@@ -24,7 +32,7 @@ double DecodeIntegers(const unsigned char* src, size_t n, double* dst, Decode de
 
 // Reals: four running maxima, so that the comparisons do not wait on one another.
 template <size_t kWidth, typename Decode>
-double DecodeReals(const unsigned char* src, size_t n, double* dst, Decode decode) {
+[[gnu::always_inline]] inline double DecodeReals(const unsigned char* src, size_t n, double* dst, Decode decode) {
   double m0 = -HUGE_VAL, m1 = -HUGE_VAL, m2 = -HUGE_VAL, m3 = -HUGE_VAL;
   size_t i = 0;
   for (; i + 4 <= n; i += 4, src += 4 * kWidth) {
@@ -51,7 +59,7 @@ double DecodeReals(const unsigned char* src, size_t n, double* dst, Decode decod
 
 }  // namespace
 
-double DecodeSamples(SampleKind kind, const unsigned char* src, size_t n, double* dst) {
+TOLMEK_VECTOR_CLONES double DecodeSamples(SampleKind kind, const unsigned char* src, size_t n, double* dst) {
   switch (kind) {
     case SampleKind::kInt16:
       return DecodeIntegers<int16_t, 2>(src, n, dst, [](const unsigned char* p) {
@@ -78,7 +86,7 @@ double DecodeSamples(SampleKind kind, const unsigned char* src, size_t n, double
   return -HUGE_VAL;
 }
 
-size_t FirstOverflowReal64(const unsigned char* src, size_t n) {
+TOLMEK_VECTOR_CLONES size_t FirstOverflowReal64(const unsigned char* src, size_t n) {
   // The exponent is the low 7 bits of the first byte and the high 4 of the second. Masked, it
   // reaches the next bit up when the one is added that completes it: that bit flags a block.
   constexpr bool little = std::endian::native == std::endian::little;
