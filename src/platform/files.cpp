@@ -30,12 +30,15 @@ int ReadWholeFile(const std::string& path, std::string& out) {
     ::close(fd);
     return kErrPathFileAccess;
   }
+  // The size the file has now goes straight into place; whatever it has grown by since comes
+  // through a small buffer, so a large file is never copied again by a reallocation.
   std::string data;
   data.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
   size_t got = 0;
+  char more[65536];
   for (;;) {
-    if (got == data.size()) data.resize(data.size() + 65536);
-    ssize_t r = ::read(fd, data.data() + got, data.size() - got);
+    bool inPlace = got < data.size();
+    ssize_t r = inPlace ? ::read(fd, data.data() + got, data.size() - got) : ::read(fd, more, sizeof more);
     if (r < 0) {
       if (errno == EINTR) continue;
       int e = errno;
@@ -43,6 +46,7 @@ int ReadWholeFile(const std::string& path, std::string& out) {
       return ErrorNumberFromErrno(e, path);
     }
     if (r == 0) break;
+    if (!inPlace) data.append(more, static_cast<size_t>(r));
     got += static_cast<size_t>(r);
   }
   ::close(fd);
@@ -73,6 +77,16 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
     mode = 0666 & ~mask;
   }
   fchmod(fd, mode);
+
+  // Reserving the blocks first finds a full disk before anything is written, and lets the
+  // rename below replace the target without forcing the new data out to the disk at once.
+  if (!bytes.empty() && ::fallocate(fd, 0, 0, static_cast<off_t>(bytes.size())) != 0 &&
+      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+    int e = errno;
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    return ErrorNumberFromErrno(e, path);
+  }
 
   size_t done = 0;
   while (done < bytes.size()) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -70,4 +72,29 @@ TEST(Files, FailuresGiveErrorNumbersAndKeepTheOldFile) {
   EXPECT_NE(ReplaceFile(dir.File("sub"), "abc"), 0);
   EXPECT_TRUE(IsFolder(dir.File("sub")));
   EXPECT_EQ(ReadWholeFile(dir.File("sub"), s), 75);
+}
+
+TEST(Files, LargeFilesRoundTripAndAFullDiskKeepsTheOldFile) {
+  TempDir dir;
+  std::string big(300001, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  ASSERT_EQ(ReplaceFile(dir.File("big"), big), 0);
+  std::string back;
+  ASSERT_EQ(ReadWholeFile(dir.File("big"), back), 0);
+  EXPECT_TRUE(back == big);
+
+  // A file size limit stands in for a full disk: the space is asked for before any writing.
+  struct rlimit old;
+  getrlimit(RLIMIT_FSIZE, &old);
+  struct rlimit small = old;
+  small.rlim_cur = 100000;
+  auto handler = signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &small);
+  int result = ReplaceFile(dir.File("big"), std::string(200000, 'y'));
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, handler);
+  EXPECT_EQ(result, 61);
+  ASSERT_EQ(ReadWholeFile(dir.File("big"), back), 0);
+  EXPECT_TRUE(back == big);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
