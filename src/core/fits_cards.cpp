@@ -1,0 +1,115 @@
+#include "core/fits_cards.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/convert.h"
+
+namespace tolmek::fits {
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  size_t b = s.find_last_not_of(' ');
+  return s.substr(a, b - a + 1);
+}
+
+// Characters 10 to 80 of the card.
+std::string_view ValueField(std::string_view card) {
+  if (card.size() <= 9) return {};
+  return card.substr(9, kCardLength - 9);
+}
+
+std::string Blanks(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+}  // namespace
+
+std::string_view CardKeyword(std::string_view card) {
+  std::string_view key = card.substr(0, 8);
+  size_t end = key.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : key.substr(0, end + 1);
+}
+
+void SplitCard(std::string_view card, std::string& value, std::string& comment) {
+  std::string_view r = ValueField(card);
+  size_t slash = r.find('/');
+  if (slash == std::string_view::npos) {
+    value.assign(TrimBlanks(r));
+    comment.clear();
+  } else {
+    value.assign(TrimBlanks(r.substr(0, slash)));
+    comment.assign(r.substr(slash));
+  }
+}
+
+double CardNumber(std::string_view card) {
+  std::string_view r = ValueField(card);
+  return Val(r.substr(0, r.find('/')));
+}
+
+int FindEndCard(std::string_view file) {
+  const size_t size = file.size();
+  for (size_t start = 0, k = 0; start < size; start += kCardLength, ++k) {
+    size_t len = std::min<size_t>(kCardLength, size - start);
+    // A carriage return ends the header text; a card that starts at it is outside the text.
+    const void* cr = std::memchr(file.data() + start, '\r', len);
+    if (cr != nullptr) len = static_cast<size_t>(static_cast<const char*>(cr) - (file.data() + start));
+    if (len == 0) return -1;
+    if (CardKeyword(file.substr(start, len)) == "END") return static_cast<int>(k);
+    if (cr != nullptr) return -1;
+  }
+  return -1;
+}
+
+std::string PadCard(std::string_view card) {
+  std::string out(card.substr(0, kCardLength));
+  out.resize(kCardLength, ' ');
+  return out;
+}
+
+std::string BitPixCardText(int code) {
+  switch (code) {
+    case 16:
+    case 17: return "BITPIX  =" + Blanks(19) + "16 / bits per pixel";
+    case 32: return "BITPIX  =" + Blanks(19) + "32 / bits per pixel";
+    case -32: return "BITPIX  =" + Blanks(18) + "-32 / bits per pixel";
+    case -64: return "BITPIX  =" + Blanks(18) + "-64 / bits per pixel";
+    default: return {};
+  }
+}
+
+std::string BZeroCardText(int code) {
+  if (code == 17) return "BZERO   =" + Blanks(15) + "32768. / Actual = BSCALE*file + BZERO";
+  return "BZERO   =" + Blanks(20) + "0 / ";
+}
+
+std::string HistoryCardText(int code, bool twoD) {
+  const char* what = "";
+  switch (code) {
+    case 16: what = "16 bit integer"; break;
+    case 17: what = "16 bit unsigned"; break;
+    case 32: what = "32 bit integer"; break;
+    case -32: what = "32 bit real"; break;
+    case -64: what = "64 bit real"; break;
+    default: return {};
+  }
+  return std::string(twoD ? "HISTORY  Tolmek changed data type to " : "HISTORY  Tolmek changed 1-D data type to ") +
+         what;
+}
+
+std::string NAxis2OneCardText() { return "NAXIS2  =" + Blanks(20) + "1 /"; }
+
+std::string AxisOneCardText(int axis) { return AxisCardText(axis, 1) + "  "; }
+
+std::string AxisCardText(int axis, int value) {
+  std::string key = "NAXIS" + std::to_string(axis);
+  key.resize(8, ' ');
+  std::string number = std::to_string(value);
+  std::string text = key + "=";
+  if (number.size() < 21) text += Blanks(static_cast<int>(21 - number.size()));
+  return text + number + " /";
+}
+
+}  // namespace tolmek::fits

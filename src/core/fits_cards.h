@@ -1,0 +1,51 @@
+#pragma once
+// Header cards: splitting a card into keyword, value and comment, finding the END card, the
+// block arithmetic of the header, and the texts of the cards that the writers put in.
+// Card text is held as raw bytes, one byte per character (Latin-1), and written back the same.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tolmek::fits {
+
+constexpr int kCardLength = 80;
+constexpr int kBlockLength = 2880;
+
+// Characters 1 to 8 of a card without trailing blanks (a shorter card gives what it holds).
+std::string_view CardKeyword(std::string_view card);
+
+// Value: characters 10 to 80 up to the first "/", without leading and trailing blanks.
+// Comment: from that "/" to the end of character 80; empty when there is none.
+void SplitCard(std::string_view card, std::string& value, std::string& comment);
+
+// The value of the leading numeric text of the card's value (none counts as 0).
+double CardNumber(std::string_view card);
+
+// Number of cards before the END card in the header text at the start of `file`, or -1 when
+// no card that begins inside the text is an END card. The header text runs to the first
+// carriage return, or to the end of the file.
+int FindEndCard(std::string_view file);
+
+// 80 * count + 3: where the word END ends, counted from 1.
+inline int32_t HeaderBytesFor(int count) { return kCardLength * count + 3; }
+// The header rounded up to whole blocks: where the first sample starts.
+inline int32_t DataOffsetFor(int32_t headerBytes) {
+  return kBlockLength * (headerBytes / kBlockLength + 1);
+}
+
+// The card cut or padded with blanks to exactly 80 characters.
+std::string PadCard(std::string_view card);
+
+// Cards the writers put in for a data-type code (16, 17, 32, -32, -64).
+std::string BitPixCardText(int code);
+std::string BZeroCardText(int code);
+std::string HistoryCardText(int code, bool twoD);
+// "NAXIS2  =                    1 /", the crunched spectrum's row count.
+std::string NAxis2OneCardText();
+// "NAXISn  =                    1 /  ", an axis forced to one plane.
+std::string AxisOneCardText(int axis);
+// "NAXISn  =", the value right-justified to column 30, " /".
+std::string AxisCardText(int axis, int value);
+
+}  // namespace tolmek::fits

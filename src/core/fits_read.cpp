@@ -1,0 +1,328 @@
+// The FITS readers. The whole file is read at once and parsed into temporaries; the slot is
+// written only after every check has passed, so a refused or failed read changes nothing in it.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/fits.h"
+#include "core/fits_cards.h"
+#include "core/fits_samples.h"
+#include "core/port.h"
+#include "core/store.h"
+#include "platform/convert.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace tolmek {
+
+namespace {
+
+using fits::SampleKind;
+
+constexpr const char* kNotFits = "This is not a fits file!  Please try again.";
+constexpr const char* kNo8Bit =
+    "Sorry, this program does not support 8-bit integer data.  Convert to 16-bit unsigned.";
+constexpr const char* kNoBitPix = "Sorry, this file has no BITPIX card.  Please try again.";
+constexpr const char* kNoData = "Sorry, this file holds no image data.  Please try again.";
+constexpr const char* kNot1D = "Hey, this is not a 1-D file!  Please try again.";
+
+// Why a read stopped: a refusal with its own text, or a run-time error number.
+struct Stop {
+  std::string message;
+  int error = 0;
+  bool ok() const { return message.empty() && error == 0; }
+  static Stop Refuse(std::string text) { return {std::move(text), 0}; }
+  static Stop Error(int number) { return {{}, number}; }
+};
+
+// Everything a header gives, before it is committed to a slot. Card vectors are 1-based.
+struct ParsedHeader {
+  int count = 0;
+  std::vector<std::string> card, key, value, comment;
+  double naxis = 0, naxis1 = 0, naxis2 = 1, naxis3 = 1, bitpix = 0, bzero = 0, bscale = 1;
+  std::string object;
+  int16_t naxisCard = 0, naxis1Card = 0, naxis2Card = 0, naxis3Card = 0, bitpixCard = 0;
+  int16_t bzeroCard = 0, overscanCard = 0, trimCard = 0, crval1Card = 0, cd11Card = 0;
+  bool trimmed = false;
+  int16_t dataType = 0;
+};
+
+Stop ParseHeader(std::string_view file, bool oneD, ParsedHeader& h) {
+  int count = fits::FindEndCard(file);
+  if (count < 0) return Stop::Refuse(kNotFits);
+  if (count == 0 || fits::CardKeyword(file.substr(0, fits::kCardLength)) != "SIMPLE")
+    return Stop::Refuse(kNotFits);
+  if (count > kMaxCards) return Stop::Error(kErrSubscript);
+
+  h.count = count;
+  h.card.resize(static_cast<size_t>(count) + 1);
+  h.key.resize(h.card.size());
+  h.value.resize(h.card.size());
+  h.comment.resize(h.card.size());
+  for (int k = 1; k <= count; ++k) {
+    std::string_view c = file.substr(static_cast<size_t>(k - 1) * fits::kCardLength, fits::kCardLength);
+    h.card[k].assign(c);
+    h.key[k].assign(fits::CardKeyword(c));
+    fits::SplitCard(c, h.value[k], h.comment[k]);
+  }
+
+  // The last BITPIX counts; of every other keyword the first.
+  auto first = [&](std::string_view key) -> int16_t {
+    for (int k = 1; k <= count; ++k)
+      if (h.key[k] == key) return static_cast<int16_t>(k);
+    return 0;
+  };
+  for (int k = 1; k <= count; ++k)
+    if (h.key[k] == "BITPIX") h.bitpixCard = static_cast<int16_t>(k);
+  if (h.bitpixCard == 0) return Stop::Refuse(kNoBitPix);
+  h.bitpix = Val(h.value[h.bitpixCard]);
+  if (h.bitpix == 8) return Stop::Refuse(kNo8Bit);
+  if (h.bitpix != 16 && h.bitpix != 32 && h.bitpix != -32 && h.bitpix != -64)
+    return Stop::Refuse("Sorry, this program does not support BITPIX = " + TrimmedTextForm(h.bitpix) +
+                        ".  Convert to 16-bit or 32-bit integer or 32-bit real.");
+  h.dataType = CInt(h.bitpix);
+
+  if ((h.bzeroCard = first("BZERO"))) h.bzero = Val(h.value[h.bzeroCard]);
+  if (h.bzero == 32768 && h.bitpix == 16) h.dataType = kUInt16;
+
+  if ((h.naxisCard = first("NAXIS"))) h.naxis = Val(h.value[h.naxisCard]);
+  if ((h.naxis1Card = first("NAXIS1"))) h.naxis1 = Val(h.value[h.naxis1Card]);
+  if ((h.naxis2Card = first("NAXIS2"))) h.naxis2 = Val(h.value[h.naxis2Card]);
+  if (oneD && h.naxis2 > 1) return Stop::Refuse(kNot1D);
+  if (h.naxis < 1 || h.naxis1 < 1 || h.naxis2 < 1) return Stop::Refuse(kNoData);
+
+  if ((h.naxis3Card = first("NAXIS3"))) h.naxis3 = Val(h.value[h.naxis3Card]);
+  if (int16_t k = first("BSCALE")) h.bscale = Val(h.value[k]);
+  if (int16_t k = first("OBJECT")) {
+    const std::string& v = h.value[k];
+    if (v.size() < 2) return Stop::Error(5);
+    h.object = v.substr(1, v.size() - 2);  // without its quotes
+  }
+  if ((h.overscanCard = first("OVERSCAN"))) h.trimmed = true;
+  if ((h.trimCard = first("TRIM"))) h.trimmed = true;
+  if (oneD) {
+    h.crval1Card = first("CRVAL1");
+    h.cd11Card = first("CD1_1");
+  }
+  return {};
+}
+
+// An axis length as the loops take it: a 16-bit integer, or overflow.
+bool AxisLength(double value, int& n) {
+  double r = RoundHalfEven(value);
+  if (!(r >= -32768 && r <= 32767)) return false;
+  n = CInt(r);
+  return true;
+}
+
+// The checks on the samples, in the order the samples come: a sample past the end of the file,
+// a 64-bit sample without a finite value, or a sample beyond the frame or spectrum tables;
+// whichever comes first stops the read. `tableEnd` is the index of the first sample beyond them.
+Stop CheckSamples(std::string_view file, int32_t offset, SampleKind kind, size_t total, size_t tableEnd) {
+  const size_t w = static_cast<size_t>(fits::SampleBytes(kind));
+  size_t present = file.size() > static_cast<size_t>(offset) ? (file.size() - static_cast<size_t>(offset)) / w : 0;
+  size_t pastEnd = std::min(present, total);
+  size_t beyond = std::min(tableEnd, total);
+  size_t overflow = total;
+  if (kind == SampleKind::kReal64) {
+    size_t scan = std::min(pastEnd, beyond == total ? total : beyond + 1);
+    overflow = fits::FirstOverflowReal64(reinterpret_cast<const unsigned char*>(file.data()) + offset, scan);
+    if (overflow == scan) overflow = total;
+  }
+  // The same sample is read, then converted, then stored.
+  if (pastEnd < total && pastEnd <= overflow && pastEnd <= beyond) return Stop::Error(kErrPastEnd);
+  if (overflow < total && overflow <= beyond) return Stop::Error(kErrOverflow);
+  if (beyond < total) return Stop::Error(kErrSubscript);
+  return {};
+}
+
+SampleKind KindFor(const ParsedHeader& h) {
+  if (h.bitpix == 32) return SampleKind::kInt32;
+  if (h.bitpix == -32) return SampleKind::kReal32;
+  if (h.bitpix == -64) return SampleKind::kReal64;
+  return std::abs(h.bzero) < 0.00001 ? SampleKind::kInt16 : SampleKind::kInt16Offset;
+}
+
+void CommitHeader(int slot, ParsedHeader& h) {
+  for (int k = 1; k <= h.count; ++k) {
+    HeaderCard[slot][k] = std::move(h.card[k]);
+    HeaderKey[slot][k] = std::move(h.key[k]);
+    HeaderValue[slot][k] = std::move(h.value[k]);
+    HeaderComment[slot][k] = std::move(h.comment[k]);
+  }
+  HeaderCardCount[slot] = static_cast<int16_t>(h.count);
+  HeaderBytes[slot] = fits::HeaderBytesFor(h.count);
+  DataOffset[slot] = fits::DataOffsetFor(HeaderBytes[slot]);
+  NAxis[slot] = h.naxis;
+  NAxis1[slot] = h.naxis1;
+  NAxis2[slot] = h.naxis2;
+  NAxis3[slot] = h.naxis3;
+  BitPix[slot] = h.bitpix;
+  BZero[slot] = h.bzero;
+  BScale[slot] = h.bscale;
+  ObjectName[slot] = std::move(h.object);
+  NAxisCard[slot] = h.naxisCard;
+  NAxis1Card[slot] = h.naxis1Card;
+  NAxis2Card[slot] = h.naxis2Card;
+  NAxis3Card[slot] = h.naxis3Card;
+  BitPixCard[slot] = h.bitpixCard;
+  BZeroCard[slot] = h.bzeroCard;
+  OverscanCard[slot] = h.overscanCard;
+  TrimCard[slot] = h.trimCard;
+  Crval1Card[slot] = h.crval1Card;
+  Cd11Card[slot] = h.cd11Card;
+  DataType[slot] = h.dataType;
+  Trimmed = h.trimmed ? kTrue : kFalse;
+}
+
+// The file's path, fixed before the reader changes the current directory.
+std::string FilePath(int slot) {
+  std::string path = JoinPath(DataPath, SlotFileName[slot]);
+  if (path.empty() || path[0] != '/') path = JoinPath(CurrentDirectory(), path);
+  return path;
+}
+
+void Fail(const Stop& stop) {
+  ui().SetBusy(false);
+  ui().Message(stop.error ? FileErrorMessage(stop.error) : stop.message);
+}
+
+// Reads and checks the header of the slot's file; the busy pointer and the current directory
+// change as the load asks, whatever the outcome.
+Stop ReadHeader(int slot, bool oneD, std::string& file, ParsedHeader& h) {
+  ui().SetBusy(true);
+  std::string path = FilePath(slot);
+  // A folder that cannot be entered cannot be read from either: the read below reports it.
+  ChangeDirectory(DataPath);
+  if (int e = ReadWholeFile(path, file)) return Stop::Error(e);
+  return ParseHeader(file, oneD, h);
+}
+
+const unsigned char* DataStart(const std::string& file, int32_t offset) {
+  return reinterpret_cast<const unsigned char*>(file.data()) + offset;
+}
+
+}  // namespace
+
+void ReadFits2D() {
+  if (DataPath.empty() || SlotFileName[0].empty()) return;
+  std::string file;
+  ParsedHeader h;
+  Stop stop = ReadHeader(0, false, file, h);
+
+  int n1 = 0, n2 = 0;
+  SampleKind kind = SampleKind::kInt16;
+  const int32_t offset = fits::DataOffsetFor(fits::HeaderBytesFor(h.count));
+  if (stop.ok()) {
+    // The DAO variant holds unsigned 16-bit samples whatever BITPIX says.
+    kind = LoadDAOFlag && h.bzero < 0.00001 ? SampleKind::kUnsigned16 : KindFor(h);
+    if (!AxisLength(h.naxis2, n2) || !AxisLength(h.naxis1, n1)) stop = Stop::Error(kErrOverflow);
+  }
+  if (stop.ok()) {
+    size_t total = static_cast<size_t>(n1) * static_cast<size_t>(n2);
+    size_t tableEnd = n1 > kMaxCols ? kMaxCols : n2 > kMaxRows ? static_cast<size_t>(kMaxRows) * n1 : total;
+    stop = CheckSamples(file, offset, kind, total, tableEnd);
+  }
+  if (!stop.ok()) {
+    Fail(stop);
+    return;
+  }
+
+  CommitHeader(0, h);
+  const unsigned char* src = DataStart(file, offset);
+  const size_t rowBytes = static_cast<size_t>(n1) * fits::SampleBytes(kind);
+  double top = -99999;
+  for (int j = 1; j <= n2; ++j, src += rowBytes) {
+    double* row = &Frame2D[j][1];
+    fits::DecodeSamples(kind, src, static_cast<size_t>(n1), row);
+    for (int i = 0; i < n1; ++i) top = row[i] > top ? row[i] : top;
+  }
+  Frame2DMax = top;
+  if (LoadDAOFlag) {
+    BitPix[0] = 16;
+    LoadDAOFlag = kFalse;
+  }
+  ++FrameGeneration;
+
+  const std::string& name = SlotFileName[0];
+  ui().SetCaption("frmMain", "Tolmek.  File:  " + name + "     Object:  " + ObjectName[0]);
+  ui().SetEnabled("frmMain", "Command1", Trimmed == kFalse);
+  ui().SetBusy(false);
+  ui().SetEnabled("frmMain", "Command2", true);
+  ui().SetEnabled("frmMain", "Command4", true);
+  ui().SetEnabled("frmMain", "Command3", true);
+  ui().SetText("frmMain", "Label43", name);
+  ui().SetText("frmMain", "Label44", ObjectName[0]);
+  for (const char* label : {"Label24", "Label25", "Label26", "Label27"}) ui().SetText("frmMain", label, "");
+  // What was set up on the old frame no longer applies.
+  ApertureState = 0;
+  BgClicks = 0;
+  BgFitted = kFalse;
+}
+
+void ReadFits1D(int16_t& slot) {
+  struct Controls {
+    const char* button;
+    const char* fileLabel;
+    const char* objectLabel;
+    const char* statusLabel;
+  };
+  static const Controls kArc1 = {"Command7", "Label29", "Label39", "Label31"};
+  static const Controls kArc2 = {"Command14", "Label30", "Label40", "Label32"};
+  static const Controls kObject = {"Command10", "Label33", "Label36", "Label35"};
+  const int s = slot;
+  if (s != 1 && s != 2 && s != 4) return;
+  if (DataPath.empty() || SlotFileName[s].empty()) return;
+  const Controls& controls = s == 1 ? kArc1 : s == 2 ? kArc2 : kObject;
+
+  std::string file;
+  ParsedHeader h;
+  Stop stop = ReadHeader(s, true, file, h);
+  int n1 = 0;
+  SampleKind kind = SampleKind::kInt16;
+  const int32_t offset = fits::DataOffsetFor(fits::HeaderBytesFor(h.count));
+  if (stop.ok()) {
+    kind = KindFor(h);
+    if (!AxisLength(h.naxis1, n1)) stop = Stop::Error(kErrOverflow);
+  }
+  if (stop.ok()) stop = CheckSamples(file, offset, kind, static_cast<size_t>(n1), kMaxPixels);
+  if (!stop.ok()) {
+    Fail(stop);
+    return;
+  }
+
+  if (s != 4) {
+    // The identifications belonged to the previous spectrum.
+    int previous = std::clamp<int>(CInt(NAxis1[s]), 0, kMaxPixels);
+    std::fill(PeakCentroid[s] + 1, PeakCentroid[s] + 1 + previous, 0.0);
+    std::fill(PeakCentroidErr[s] + 1, PeakCentroidErr[s] + 1 + previous, 0.0);
+    std::fill(PeakWL[s] + 1, PeakWL[s] + 1 + previous, 0.0);
+  }
+  CommitHeader(s, h);
+  double* out = &Spec[s][1];
+  fits::DecodeSamples(kind, DataStart(file, offset), static_cast<size_t>(n1), out);
+  double lo = 99999, hi = -99999;
+  for (int i = 0; i < n1; ++i) {
+    if (out[i] > hi) hi = out[i];
+    if (out[i] < lo) lo = out[i];
+  }
+  SlotDataMin[s] = lo;
+  SlotDataMax[s] = hi;
+
+  ui().SetBusy(false);
+  ui().SetEnabled("frmMain", controls.button, true);
+  ui().SetText("frmMain", controls.fileLabel, SlotFileName[s]);
+  ui().SetText("frmMain", controls.objectLabel, ObjectName[s]);
+  ui().SetText("frmMain", controls.statusLabel, "");
+  if (s != 4) {
+    ui().SetText(s == 1 ? "frmPlot_WL_Diff1" : "frmPlot_WL_Diff2", "Label13", "");
+    WLFitDone[s] = kFalse;
+    MaskApplied[s] = kFalse;
+  }
+  NLines[s] = 0;
+}
+
+}  // namespace tolmek

@@ -1,0 +1,228 @@
+// The FITS writers. The card changes of a save are made on a copy of the slot's header, the
+// whole file is built in memory with every sample checked against the type written, and the
+// target is replaced in one step; the slot takes the changes only when the file is in place.
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "core/fits.h"
+#include "core/fits_cards.h"
+#include "core/fits_samples.h"
+#include "core/port.h"
+#include "core/store.h"
+#include "platform/convert.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace tolmek {
+
+namespace {
+
+constexpr const char* kNo64 = "Sorry; saving to 64-bit is not available at this time.  Try 32-bit real.";
+constexpr const char* kAbove65535 = "Pixel value > 65535.  Save as 32-bit int or 32-bit real.";
+constexpr const char* kHeaderFull =
+    "Sorry, the header holds 200 cards and has no room for the data-type cards.  Save in the file's own "
+    "data type.";
+
+const char* TypeName(int code) {
+  switch (code) {
+    case 16: return "16-bit int";
+    case 17: return "16-bit unsigned";
+    case 32: return "32-bit int";
+    default: return "32-bit real";
+  }
+}
+
+std::string RefusalFor(fits::EncodeStop stop, int code) {
+  switch (stop) {
+    case fits::EncodeStop::kAbove65535: return kAbove65535;
+    case fits::EncodeStop::kNotFinite:
+      return std::string("Pixel value is infinite or not a number.  Cannot save as ") + TypeName(code) + ".";
+    default: break;
+  }
+  switch (code) {
+    case 16: return "Pixel value outside 16-bit int range (-32768 to 32767).  Save as 32-bit int or 32-bit real.";
+    case 17: return "Pixel value outside 16-bit unsigned range (0 to 65535).  Save as 32-bit int or 32-bit real.";
+    case 32: return "Pixel value outside 32-bit int range.  Save as 32-bit real.";
+    default: return "Pixel value too large for 32-bit real.  Cannot save.";
+  }
+}
+
+// The header of a save, worked on apart from the slot. Cards are 1-based.
+struct WorkHeader {
+  int count = 0;
+  std::array<std::string, kMaxCards + 1> card;
+  double naxis2 = 0, naxis3 = 0, bitpix = 0, bzero = 0;
+  int16_t bzeroCard = 0;
+
+  void Rewrite(int index, std::string text) {
+    if (index >= 1 && index <= count) card[static_cast<size_t>(index)] = std::move(text);
+  }
+  void Append(std::string text) { card[static_cast<size_t>(++count)] = std::move(text); }
+};
+
+// NAXIS1 and NAXIS2 must give the samples written, and every further axis one plane.
+void FixAxisCards(WorkHeader& w, int n1, int n2) {
+  bool seen[1000] = {};
+  for (int k = 1; k <= w.count; ++k) {
+    std::string_view key = fits::CardKeyword(w.card[static_cast<size_t>(k)]);
+    if (key.size() < 6 || key.substr(0, 5) != "NAXIS" || key[5] == '0') continue;
+    int axis = 0;
+    bool digits = true;
+    for (char c : key.substr(5)) {
+      digits = digits && c >= '0' && c <= '9';
+      axis = axis * 10 + (c - '0');
+    }
+    if (!digits || seen[axis]) continue;  // only the first card of an axis counts
+    seen[axis] = true;
+    int want = axis == 1 ? n1 : axis == 2 ? n2 : 1;
+    if (fits::CardNumber(w.card[static_cast<size_t>(k)]) == want) continue;
+    w.card[static_cast<size_t>(k)] = axis <= 2 ? fits::AxisCardText(axis, want) : fits::AxisOneCardText(axis);
+    if (axis == 3) w.naxis3 = 1;
+  }
+}
+
+// Cards that no longer hold for the file written: checksums always, BLANK for reals.
+bool Dropped(std::string_view card, int code) {
+  std::string_view key = fits::CardKeyword(card);
+  return key == "CHECKSUM" || key == "DATASUM" || (code == -32 && key == "BLANK");
+}
+
+void Refuse(const std::string& text) {
+  ui().SetBusy(false);
+  ui().Message(text);
+}
+
+void Save(int slot) {
+  const bool twoD = slot == 0;
+  const int from = slot == 3 ? 0 : slot;  // slot 3 takes its header again from slot 0
+  ui().SetBusy(true);
+  const std::string path = JoinPath(DataPath, SlotFileName[slot]);
+
+  int type = SaveBitPix[slot];
+  if (!twoD && type == 0) type = DataType[slot];
+  if (type == -64) return Refuse(kNo64);
+  if (type != 16 && type != 17 && type != 32 && type != -32)
+    return Refuse("Sorry, data type " + TrimmedTextForm(type) + " cannot be saved.  Try 32-bit real.");
+
+  WorkHeader w;
+  w.count = std::clamp<int>(HeaderCardCount[from], 0, kMaxCards);
+  for (int k = 1; k <= w.count; ++k) w.card[static_cast<size_t>(k)] = HeaderCard[from][k];
+  w.bitpix = BitPix[from];
+  w.bzero = BZero[from];
+  w.bzeroCard = BZeroCard[from];
+  w.naxis2 = slot == 3 ? 1 : NAxis2[slot];
+  w.naxis3 = NAxis3[slot];
+  if (slot == 3) w.Rewrite(NAxis2Card[0], fits::NAxis2OneCardText());
+
+  const double declared = w.bitpix == 16 && w.bzero == 32768 ? 17 : w.bitpix;
+  if (type != declared) {
+    bool bzeroMissing = w.bzeroCard < 1 || w.bzeroCard > w.count;
+    // Type 17 needs its BZERO card to read back as unsigned.
+    int added = 1 + (type == 17 && bzeroMissing ? 1 : 0);
+    if (w.count + added > kMaxCards) return Refuse(kHeaderFull);
+    w.Rewrite(BitPixCard[from], fits::BitPixCardText(type));
+    w.bitpix = type == 17 ? 16 : type;
+    if (!bzeroMissing) {
+      w.Rewrite(w.bzeroCard, fits::BZeroCardText(type));
+    } else if (type == 17) {
+      w.Append(fits::BZeroCardText(type));
+      w.bzeroCard = static_cast<int16_t>(w.count);
+    }
+    w.bzero = type == 17 ? 32768 : 0;
+    w.Append(fits::HistoryCardText(type, twoD));
+  }
+
+  if (twoD && w.naxis3 > 1) {
+    w.naxis3 = 1;
+    w.Rewrite(NAxis3Card[0], fits::AxisOneCardText(3));
+  }
+  const int n1 = std::max<int>(CInt(NAxis1[from]), 0);
+  const int n2 = twoD ? std::max<int>(CInt(w.naxis2), 0) : 1;
+  if (n1 > (twoD ? kMaxCols : kMaxPixels) || n2 > kMaxRows) return Refuse(FileErrorMessage(kErrSubscript));
+  FixAxisCards(w, n1, n2);
+  for (int k = 1; k <= w.count; ++k) w.card[static_cast<size_t>(k)] = fits::PadCard(w.card[static_cast<size_t>(k)]);
+
+  // The file: cards, END, blanks to the block, samples, zeros to the block.
+  int written = 0;
+  for (int k = 1; k <= w.count; ++k) written += !Dropped(w.card[static_cast<size_t>(k)], type);
+  const size_t offset = static_cast<size_t>(fits::DataOffsetFor(fits::HeaderBytesFor(written)));
+  const size_t width = type == 32 || type == -32 ? 4 : 2;
+  const size_t dataBytes = width * static_cast<size_t>(n1) * static_cast<size_t>(n2);
+  const size_t total = offset + (dataBytes + fits::kBlockLength - 1) / fits::kBlockLength * fits::kBlockLength;
+  std::string bytes(total, '\0');
+  char* p = bytes.data();
+  for (int k = 1; k <= w.count; ++k) {
+    const std::string& c = w.card[static_cast<size_t>(k)];
+    if (Dropped(c, type)) continue;
+    std::memcpy(p, c.data(), fits::kCardLength);
+    p += fits::kCardLength;
+  }
+  std::memcpy(p, "END", 3);
+  std::memset(p + 3, ' ', bytes.data() + offset - (p + 3));
+
+  auto* data = reinterpret_cast<unsigned char*>(bytes.data()) + offset;
+  fits::EncodeResult result;
+  if (twoD) {
+    for (int j = 1; j <= n2 && result.stop == fits::EncodeStop::kNone; ++j)
+      result = fits::EncodeSamples(type, &Frame2D[j][1], static_cast<size_t>(n1),
+                                   data + static_cast<size_t>(j - 1) * n1 * width, false);
+  } else {
+    result = fits::EncodeSamples(type, &Spec[slot][1], static_cast<size_t>(n1), data, type == 16);
+  }
+  if (result.stop != fits::EncodeStop::kNone) return Refuse(RefusalFor(result.stop, type));
+
+  if (int e = ReplaceFile(path, bytes)) return Refuse(FileErrorMessage(e));
+
+  // The file is in place: the slot takes the header it was written with.
+  if (slot == 3) {
+    NAxis[3] = NAxis[0];
+    NAxis1[3] = NAxis1[0];
+    BScale[3] = BScale[0];
+    ObjectName[3] = ObjectName[0];
+    NAxisCard[3] = NAxisCard[0];
+    NAxis1Card[3] = NAxis1Card[0];
+    NAxis2Card[3] = NAxis2Card[0];
+    BitPixCard[3] = BitPixCard[0];
+    OverscanCard[3] = OverscanCard[0];
+    TrimCard[3] = TrimCard[0];
+    for (int k = 1; k <= HeaderCardCount[0] && k <= kMaxCards; ++k) {
+      HeaderKey[3][k] = HeaderKey[0][k];
+      HeaderValue[3][k] = HeaderValue[0][k];
+      HeaderComment[3][k] = HeaderComment[0][k];
+    }
+  }
+  for (int k = 1; k <= w.count; ++k) HeaderCard[slot][k] = std::move(w.card[static_cast<size_t>(k)]);
+  HeaderCardCount[slot] = static_cast<int16_t>(w.count);
+  HeaderBytes[slot] = fits::HeaderBytesFor(w.count);
+  DataOffset[slot] = fits::DataOffsetFor(HeaderBytes[slot]);
+  BitPix[slot] = w.bitpix;
+  BZero[slot] = w.bzero;
+  BZeroCard[slot] = w.bzeroCard;
+  NAxis2[slot] = w.naxis2;
+  NAxis3[slot] = w.naxis3;
+  DataType[slot] = static_cast<int16_t>(type);
+
+  ui().SetBusy(false);
+  if (twoD) ui().SetCaption("frmMain", "Tolmek.  File:  " + SlotFileName[0] + "     Object:  " + ObjectName[0]);
+}
+
+}  // namespace
+
+void PadHeaderCards(int16_t& slot) {
+  if (slot < 0 || slot >= kSlots) return;
+  int count = std::clamp<int>(HeaderCardCount[slot], 0, kMaxCards);
+  for (int k = 1; k <= count; ++k) HeaderCard[slot][k] = fits::PadCard(HeaderCard[slot][k]);
+}
+
+void WriteFits2D() { Save(0); }
+
+void WriteFits1D(int16_t& slot) {
+  if (slot != 3 && slot != 4) return;
+  Save(slot);
+}
+
+}  // namespace tolmek

@@ -1,0 +1,449 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <random>
+#include <sstream>
+
+#include "core/fits.h"
+#include "core/store.h"
+#include "platform/convert.h"
+#include "support/engine_test.h"
+#include "support/fits_fixture.h"
+#include "support/referee.h"
+#include "support/tempdir.h"
+
+using namespace tolmek;
+using namespace tolmek::test;
+
+namespace {
+
+class FitsWrite : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    DataPath = dir.path();
+  }
+  void Load(int16_t slot, const std::vector<std::string>& cards, const std::string& data) {
+    WriteFile(dir.File("in.fits"), FitsBytes(cards, data));
+    SlotFileName[slot] = "in.fits";
+    if (slot == 0) ReadFits2D(); else ReadFits1D(slot);
+    ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+  }
+  // Writes the slot in the type given and returns the file's bytes.
+  std::string Save(int16_t slot, int type, const std::string& name = "out.fits") {
+    SlotFileName[slot] = name;
+    SaveBitPix[slot] = static_cast<int16_t>(type);
+    if (slot == 0) WriteFits2D(); else WriteFits1D(slot);
+    return ReadFile(dir.File(name));
+  }
+  std::vector<std::string> Cards(int slot) {
+    return std::vector<std::string>(HeaderCard[slot] + 1, HeaderCard[slot] + 1 + HeaderCardCount[slot]);
+  }
+
+  TempDir dir;
+};
+
+std::string Text(const std::string& file, size_t from, size_t n) { return file.substr(from, n); }
+
+struct EncodeCase {
+  int type;
+  double value;
+  std::string bytes;
+};
+
+TEST_F(FitsWrite, EncodesSamplesExactly) {
+  const double below2 = 2 - std::ldexp(1.0, -30);
+  const EncodeCase cases[] = {
+      {16, -1, Bytes({0xFF, 0xFF})},
+      {16, 32767, Bytes({0x7F, 0xFF})},
+      {16, -32768.5, Bytes({0x80, 0x00})},
+      {16, 2.5, Bytes({0x00, 0x02})},
+      {16, 3.5, Bytes({0x00, 0x04})},
+      {17, 0, Bytes({0x80, 0x00})},
+      {17, 32768, Bytes({0x00, 0x00})},
+      {17, 65535, Bytes({0x7F, 0xFF})},
+      {17, -0.5, Bytes({0x80, 0x00})},
+      {32, -1, Bytes({0xFF, 0xFF, 0xFF, 0xFF})},
+      {32, 1.5, Bytes({0, 0, 0, 2})},
+      {32, 2.5, Bytes({0, 0, 0, 2})},
+      {32, -2147483648.0, Bytes({0x80, 0, 0, 0})},
+      {32, 2147483647.0, Bytes({0x7F, 0xFF, 0xFF, 0xFF})},
+      {-32, 1, Bytes({0x3F, 0x80, 0, 0})},
+      {-32, -2, Bytes({0xC0, 0, 0, 0})},
+      {-32, below2, Bytes({0x40, 0, 0, 0})},
+      {-32, 0.1, Bytes({0x3D, 0xCC, 0xCC, 0xCD})},
+      {-32, 5e-9, BeFloat(5e-9f)},  // kept, not flushed to zero
+      {-32, 1e-30, BeFloat(1e-30f)},
+      {-32, -0.0, Bytes({0x80, 0, 0, 0})},
+      {-32, std::ldexp(1.0, -149), Bytes({0, 0, 0, 1})},
+      {-32, std::ldexp(1.0, -150), Bytes({0, 0, 0, 0})},    // a tie: to even
+      {-32, std::ldexp(3.0, -150), Bytes({0, 0, 0, 2})},    // a tie: to even
+      {-32, -std::ldexp(1.0, -151), Bytes({0x80, 0, 0, 0})},
+      {-32, FLT_MAX, Bytes({0x7F, 0x7F, 0xFF, 0xFF})},
+      {-32, std::ldexp(1.0, 128) - std::ldexp(1.0, 103), Bytes({0x7F, 0x80, 0, 0})},
+      {-32, std::ldexp(1.0, 128), Bytes({0x7F, 0x80, 0, 0})},
+      {-32, -std::ldexp(1.5, 128), Bytes({0xFF, 0xC0, 0, 0})},
+      {-32, std::ldexp(2.0 - std::ldexp(1.0, -23), 128), Bytes({0x7F, 0xFF, 0xFF, 0xFF})},
+  };
+  Load(4, ImageCards(-32, {2}), BeFloat(0) + BeFloat(0));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " " << c.value);
+    Spec[4][1] = c.value;
+    Spec[4][2] = 0;
+    std::string file = Save(4, c.type);
+    ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+    EXPECT_EQ(Text(file, 2880, c.bytes.size()), c.bytes);
+  }
+}
+
+// A file of our own layout, read and written again in its own type, comes back byte for byte:
+// every 32-bit pattern among them, exponent 255 and subnormals included.
+TEST_F(FitsWrite, RereadFileWrittenInItsOwnTypeIsUnchanged) {
+  std::mt19937 rng(7);
+  struct {
+    int bitpix;
+    const char* bzero;
+    int width;
+  } cases[] = {{16, nullptr, 2}, {16, "32768", 2}, {32, nullptr, 4}, {-32, nullptr, 4}};
+  const uint32_t special[] = {0x7F800000, 0xFF800001, 0x7FFFFFFF, 0x00000001, 0x80000000, 0x807FFFFF, 0x7F7FFFFF};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bitpix);
+    auto cards = ImageCards(c.bitpix, {300, 40});
+    if (c.bzero) cards.push_back(ValueCard("BZERO", c.bzero));
+    cards.push_back(ValueCard("OBJECT", "'round trip'"));
+    std::string data;
+    for (int k = 0; k < 300 * 40; ++k) {
+      uint32_t bits = k < 7 ? special[k] : rng();
+      data += c.width == 2 ? Be16(static_cast<int>(bits >> 16)) : Be32(bits);
+    }
+    const std::string original = FitsBytes(cards, data);
+    WriteFile(dir.File("in.fits"), original);
+    SlotFileName[0] = "in.fits";
+    ReadFits2D();
+    std::string file = Save(0, DataType[0]);
+    ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+    EXPECT_TRUE(file == original);
+  }
+}
+
+TEST_F(FitsWrite, LaysOutHeaderDataAndPadding) {
+  struct {
+    int cards;
+    int pixels;
+    size_t offset;
+    size_t length;
+  } cases[] = {{35, 1440, 2880, 5760}, {36, 1440, 5760, 8640}, {35, 1441, 2880, 8640}, {35, 1, 2880, 5760}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cards << " cards, " << c.pixels << " pixels");
+    auto cards = ImageCards(16, {c.pixels});
+    while (static_cast<int>(cards.size()) < c.cards) cards.push_back(Card("COMMENT filler"));
+    Load(4, cards, std::string(2 * static_cast<size_t>(c.pixels), '\0'));
+    for (int i = 1; i <= c.pixels; ++i) Spec[4][i] = i;
+    // An older, longer file of the same name leaves nothing behind.
+    WriteFile(dir.File("out.fits"), std::string(20000, 'x'));
+    std::string file = Save(4, 16);
+    ASSERT_EQ(file.size(), c.length);
+    for (int k = 0; k < c.cards; ++k) EXPECT_EQ(Text(file, 80 * k, 80), HeaderCard[4][k + 1]);
+    EXPECT_EQ(Text(file, 80 * c.cards, 80), Card("END"));
+    EXPECT_EQ(file.find_first_not_of(' ', 80 * c.cards + 3), c.offset);
+    EXPECT_EQ(Text(file, c.offset, 4), Be16(1) + (c.pixels > 1 ? Be16(2) : Be16(0)));
+    size_t end = c.offset + 2 * c.pixels;
+    EXPECT_EQ(Text(file, end - 2, 2), Be16(c.pixels));
+    EXPECT_EQ(file.find_first_not_of('\0', end), std::string::npos);
+  }
+}
+
+TEST_F(FitsWrite, ChangeOfTypeRewritesBitpixAndBzeroAndAddsOneHistoryCard) {
+  auto cards = ImageCards(16, {3});
+  cards.push_back(ValueCard("BZERO", "0"));
+  cards.push_back(ValueCard("OBJECT", "'obj'"));
+  Load(4, cards, Be16(1) + Be16(-2) + Be16(3));
+  DataType[4] = -32;  // as the main window sets it before saving the calibrated frame
+  std::string first = Save(4, 0);
+  ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+  std::vector<std::string> want = {cards[0], Card("BITPIX  =                  -32 / bits per pixel"), cards[2], cards[3],
+                                   Card("BZERO   =                    0 / "), cards[5],
+                                   Card("HISTORY  Tolmek changed 1-D data type to 32 bit real")};
+  EXPECT_EQ(Cards(4), want);
+  EXPECT_EQ(BitPix[4], -32);
+  EXPECT_EQ(BZero[4], 0);
+  EXPECT_EQ(DataType[4], -32);
+  EXPECT_EQ(Text(first, 2880, 12), BeFloat(1) + BeFloat(-2) + BeFloat(3));
+  // The same type again changes no card.
+  std::string second = Save(4, -32);
+  EXPECT_EQ(Cards(4), want);
+  EXPECT_TRUE(second == first);
+}
+
+TEST_F(FitsWrite, UnsignedSixteenBitGetsItsBzeroCardAppendedWhenMissing) {
+  for (bool withBzero : {true, false}) {
+    SCOPED_TRACE(withBzero);
+    auto cards = ImageCards(16, {2, 1});
+    if (withBzero) cards.push_back(ValueCard("BZERO", "0"));
+    Load(0, cards, Be16(0) + Be16(7));
+    Frame2D[1][2] = 65535;
+    std::string file = Save(0, 17);
+    ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+    auto got = Cards(0);
+    const std::string bzero = Card("BZERO   =               32768. / Actual = BSCALE*file + BZERO");
+    EXPECT_EQ(got[1], Card("BITPIX  =                   16 / bits per pixel"));
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(got[5], bzero);
+    EXPECT_EQ(got[6], Card("HISTORY  Tolmek changed data type to 16 bit unsigned"));
+    EXPECT_EQ(BZeroCard[0], 6);
+    EXPECT_EQ(Text(file, 2880, 4), Bytes({0x80, 0x00, 0x7F, 0xFF}));
+    ReadFits2D();  // the file now reads back as unsigned
+    EXPECT_EQ(DataType[0], 17);
+    EXPECT_EQ(Frame2D[1][1], 0);
+    EXPECT_EQ(Frame2D[1][2], 65535);
+  }
+}
+
+TEST_F(FitsWrite, CrunchedSpectrumTakesSlotZerosHeaderAgainAtEverySave) {
+  auto cards = ImageCards(16, {3, 2});
+  cards.push_back(ValueCard("OBJECT", "'star'"));
+  Load(0, cards, std::string(12, '\0'));
+  NAxis1[3] = 3;
+  for (int i = 1; i <= 3; ++i) Spec[3][i] = i * 10;
+  DataType[3] = DataType[0];
+  Save(3, 16);
+  ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+  auto want = cards;
+  want[4] = Card("NAXIS2  =                    1 /");
+  EXPECT_EQ(Cards(3), want);
+  EXPECT_EQ(NAxis2[3], 1);
+  EXPECT_EQ(ObjectName[3], "star");
+  EXPECT_EQ(HeaderKey[3][6], "OBJECT");
+  EXPECT_EQ(HeaderCard[0][5], cards[4]);  // slot 0 untouched
+  for (int pass = 0; pass < 2; ++pass) {
+    std::string file = Save(3, -32);
+    auto got = Cards(3);
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(got[1], Card("BITPIX  =                  -32 / bits per pixel"));
+    EXPECT_EQ(got[6], Card("HISTORY  Tolmek changed 1-D data type to 32 bit real"));
+    EXPECT_EQ(Text(file, 2880, 12), BeFloat(10) + BeFloat(20) + BeFloat(30));
+    EXPECT_EQ(HeaderCardCount[0], 6);
+  }
+}
+
+TEST_F(FitsWrite, FileDescribesExactlyTheDataWritten) {
+  auto cards = ImageCards(16, {2, 2, 3});
+  cards.push_back(ValueCard("NAXIS4", "2"));
+  cards.push_back(ValueCard("BLANK", "-32768"));
+  cards.push_back(ValueCard("CHECKSUM", "'hcHjjc9ghcEghc9g'"));
+  cards.push_back(ValueCard("DATASUM", "'1234'"));
+  cards.push_back(ValueCard("OBJECT", "'cube'"));
+  Load(0, cards, std::string(48, '\0'));
+  NAxis1[3] = 2;
+  DataType[3] = 16;
+  std::string spectrum = Save(3, 16, "spectrum.fits");
+  EXPECT_NE(spectrum.find(Card("NAXIS2  =                    1 /")), std::string::npos);
+  EXPECT_NE(spectrum.find(Card("NAXIS3  =                    1 /  ")), std::string::npos);
+  EXPECT_NE(spectrum.find(Card("NAXIS4  =                    1 /  ")), std::string::npos);
+  std::string ints = Save(0, 16);
+  EXPECT_EQ(HeaderCard[0][6], Card("NAXIS3  =                    1 /  "));
+  EXPECT_EQ(HeaderCard[0][7], Card("NAXIS4  =                    1 /  "));
+  EXPECT_EQ(NAxis3[0], 1);
+  EXPECT_NE(ints.find(ValueCard("BLANK", "-32768")), std::string::npos);
+  EXPECT_EQ(ints.find("CHECKSUM"), std::string::npos);
+  EXPECT_EQ(ints.find("DATASUM"), std::string::npos);
+  EXPECT_EQ(HeaderCardCount[0], 11);  // the store keeps what it read
+  std::string reals = Save(0, -32);
+  EXPECT_EQ(reals.find("BLANK"), std::string::npos);
+}
+
+struct WriteRefusal {
+  const char* what;
+  int16_t slot;
+  int type;
+  double value;
+  std::string message;
+};
+
+TEST_F(FitsWrite, RefusalsLeaveTargetAndSlotAsTheyWere) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::string range16 = "Pixel value outside 16-bit int range (-32768 to 32767).  Save as 32-bit int or 32-bit real.";
+  const std::string range17 =
+      "Pixel value outside 16-bit unsigned range (0 to 65535).  Save as 32-bit int or 32-bit real.";
+  const WriteRefusal cases[] = {
+      {"1-D above 65535", 4, 16, 70000, "Pixel value > 65535.  Save as 32-bit int or 32-bit real."},
+      {"1-D 32768 as signed", 4, 16, 32768, range16},
+      {"2-D above 65535", 0, 16, 70000, range16},
+      {"2-D half below the range", 0, 16, -32768.5 - 1e-9, range16},
+      {"crunched 40000", 3, 16, 40000, range16},
+      {"unsigned -1", 4, 17, -1, range17},
+      {"unsigned rounding to 65536", 0, 17, 65535.5, range17},
+      {"32-bit rounding past the top", 4, 32, 2147483647.5, "Pixel value outside 32-bit int range.  Save as 32-bit real."},
+      {"32-bit NaN", 0, 32, nan, "Pixel value is infinite or not a number.  Cannot save as 32-bit int."},
+      {"16-bit infinity", 4, 16, -inf, "Pixel value is infinite or not a number.  Cannot save as 16-bit int."},
+      {"real 2^129", 4, -32, std::ldexp(1.0, 129), "Pixel value too large for 32-bit real.  Cannot save."},
+      {"real rounding to 2^129", 0, -32, std::ldexp(2.0 - std::ldexp(1.0, -24), 128),
+       "Pixel value too large for 32-bit real.  Cannot save."},
+      {"real infinity", 3, -32, inf, "Pixel value is infinite or not a number.  Cannot save as 32-bit real."},
+      {"real NaN", 4, -32, nan, "Pixel value is infinite or not a number.  Cannot save as 32-bit real."},
+      {"64-bit", 4, -64, 1, "Sorry; saving to 64-bit is not available at this time.  Try 32-bit real."},
+      {"no type chosen", 0, 0, 1, "Sorry, data type 0 cannot be saved.  Try 32-bit real."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int s = c.slot;
+    port.messages.clear();
+    auto cards = ImageCards(32, {3, 1});
+    cards.push_back(ValueCard("BZERO", "0"));
+    Load(s == 4 ? 4 : 0, cards, Be32(1) + Be32(2) + Be32(3));
+    if (s == 3) {
+      NAxis1[3] = 3;
+      DataType[3] = 32;
+    }
+    double& sample = s == 0 ? Frame2D[1][2] : Spec[s][2];
+    sample = c.value;
+    WriteFile(dir.File("old.fits"), "old contents");
+    SlotFileName[s] = "old.fits";
+    SaveBitPix[s] = static_cast<int16_t>(c.type);
+    SlotState before = CaptureSlot(s), before0 = CaptureSlot(0);
+    port.events.clear();
+    port.messages.clear();
+    int16_t slot = c.slot;
+    if (s == 0) WriteFits2D(); else WriteFits1D(slot);
+    EXPECT_EQ(port.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(port.events.size(), 3u);
+    EXPECT_FALSE(port.busy);
+    EXPECT_EQ(ReadFile(dir.File("old.fits")), "old contents");
+    EXPECT_EQ(FirstDifference(before, CaptureSlot(s)), "");
+    EXPECT_EQ(FirstDifference(before0, CaptureSlot(0)), "");
+    sample = 0;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // in.fits, old.fits
+}
+
+TEST_F(FitsWrite, FullHeaderAndMissingFolderAreRefusedWithNothingChanged) {
+  auto cards = ImageCards(16, {1, 1});
+  while (cards.size() < 200) cards.push_back(Card("COMMENT"));
+  Load(0, cards, Be16(5));
+  SaveBitPix[0] = 16;
+  SlotState before = CaptureSlot(0);
+  Save(0, 16, "same.fits");  // no card to add: fine
+  ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+  EXPECT_EQ(FirstDifference(before, CaptureSlot(0)), "");
+  Save(0, -32, "full.fits");
+  EXPECT_EQ(port.messages, std::vector<std::string>{"Sorry, the header holds 200 cards and has no room for the "
+                                                    "data-type cards.  Save in the file's own data type."});
+  EXPECT_FALSE(std::filesystem::exists(dir.File("full.fits")));
+  // A save that cannot create its file keeps the type change out of the store.
+  port.messages.clear();
+  Load(0, ImageCards(16, {1, 1}), Be16(5));
+  SaveBitPix[0] = -32;
+  before = CaptureSlot(0);
+  DataPath = dir.File("nofolder");
+  Save(0, -32, "x.fits");
+  EXPECT_EQ(port.messages, std::vector<std::string>{"Error: 76  Error: Path not found."});
+  EXPECT_EQ(FirstDifference(before, CaptureSlot(0)), "");
+}
+
+TEST_F(FitsWrite, FrameSaveShowsTheNewNameInTheCaption) {
+  auto cards = ImageCards(16, {1, 1});
+  cards.push_back(ValueCard("OBJECT", "'M 31'"));
+  Load(0, cards, Be16(5));
+  port.events.clear();
+  Save(0, -32, "new.fts");
+  EXPECT_EQ(port.events, (std::vector<std::string>{"Busy", "Normal", "Caption frmMain Tolmek.  File:  new.fts     Object:  M 31"}));
+}
+
+TEST_F(FitsWrite, PadHeaderCardsMakesEveryCardEightyCharacters) {
+  HeaderCardCount[2] = 2;
+  HeaderCard[2][1] = "SHORT";
+  HeaderCard[2][2] = std::string(85, 'x');
+  HeaderCard[2][3] = "beyond the count";
+  int16_t slot = 2;
+  PadHeaderCards(slot);
+  EXPECT_EQ(HeaderCard[2][1], Card("SHORT"));
+  EXPECT_EQ(HeaderCard[2][2], std::string(80, 'x'));
+  EXPECT_EQ(HeaderCard[2][3], "beyond the count");
+}
+
+// astropy reads back what we wrote, equal to the samples held, and fitsverify finds nothing.
+TEST_F(FitsWrite, AstropyAndFitsverifyAcceptEveryTypeWritten) {
+  REQUIRE_PYTHON("numpy", "astropy");
+  REQUIRE_FITSVERIFY();
+  std::mt19937 rng(11);
+  auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+  struct Written {
+    std::string name;
+    int type;
+    std::vector<double> want;
+    int naxis2;
+  };
+  std::vector<Written> files;
+  auto cards = ImageCards(16, {5, 4, 2});
+  cards.push_back(ValueCard("EXTEND", "T"));
+  cards.push_back(ValueCard("BLANK", "-32768"));
+  cards.push_back(ValueCard("CHECKSUM", "'0000000000000000'"));
+  cards.push_back(ValueCard("OBJECT", "'Vega'", "target"));
+  for (int type : {16, 17, 32, -32}) {
+    auto draw = [&]() {
+      switch (type) {
+        case 16: return uniform(-32767.4, 32767.4);  // -32768 is the BLANK value
+        case 17: return uniform(0.6, 65535.4);
+        case 32: return uniform(-2.1e9, 2.1e9);
+        default: return std::ldexp(uniform(-1, 1), static_cast<int>(uniform(-140, 127)));
+      }
+    };
+    auto stored = [&](double v) { return type == -32 ? static_cast<double>(static_cast<float>(v)) : RoundHalfEven(v); };
+    Load(0, cards, std::string(80, '\0'));
+    Written frame{"frame" + std::to_string(type) + ".fits", type, {}, 4};
+    for (int j = 1; j <= 4; ++j)
+      for (int i = 1; i <= 5; ++i) frame.want.push_back(stored(Frame2D[j][i] = draw()));
+    Save(0, type, frame.name);
+    files.push_back(frame);
+    Written crunched{"crunched" + std::to_string(type) + ".fits", type, {}, 1};
+    NAxis1[3] = 5;
+    DataType[3] = 16;
+    for (int i = 1; i <= 5; ++i) crunched.want.push_back(stored(Spec[3][i] = draw()));
+    Save(3, type, crunched.name);
+    files.push_back(crunched);
+    ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+  }
+  const char* script = R"(
+import sys, numpy as np
+from astropy.io import fits
+for path in sys.argv[1:]:
+    with fits.open(path) as f:
+        h, d = f[0].header, f[0].data
+        bits = np.asarray(d, dtype=np.float64).ravel().view(np.uint64)
+        print(path, h['BITPIX'], h.get('BZERO', 0), d.shape[-2] if d.ndim > 1 else 1, d.size, *[str(b) for b in bits])
+)";
+  std::vector<std::string> paths;
+  for (const auto& f : files) paths.push_back(dir.File(f.name));
+  std::string out;
+  ASSERT_EQ(RunPython(script, paths, &out), 0);
+  std::istringstream lines(out);
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    std::string line, path;
+    ASSERT_TRUE(std::getline(lines, line));
+    std::istringstream in(line);
+    int bitpix = 0, rows = 0;
+    size_t size = 0;
+    double bzero = 0;
+    in >> path >> bitpix >> bzero >> rows >> size;
+    EXPECT_EQ(bitpix, f.type == 17 ? 16 : f.type);
+    EXPECT_EQ(bzero, f.type == 17 ? 32768 : 0);
+    EXPECT_EQ(rows, f.naxis2);
+    ASSERT_EQ(size, f.want.size());
+    for (size_t k = 0; k < size; ++k) {
+      uint64_t bits = 0;
+      in >> bits;
+      EXPECT_EQ(std::bit_cast<double>(bits), f.want[k]) << "sample " << k;
+    }
+    std::string report;
+    tolmek::test::Run({"/usr/bin/fitsverify", dir.File(f.name)}, &report);
+    EXPECT_NE(report.find("0 warning(s) and 0 error(s)"), std::string::npos) << report;
+  }
+}
+
+}  // namespace
