@@ -41,7 +41,7 @@ struct DialogSpec {
   bool pressTakesFirst;  // a mouse press on the file list puts its first entry in the name box
 };
 
-const DialogSpec& Spec(DialogKind kind) {
+const DialogSpec& SpecOf(DialogKind kind) {
   static const QStringList fits = {"*.fts", "*.fit", "*.fits", "*.*"};
   static const QStringList dat = {"*.dat", "*.*"};
   static const QStringList txt = {"*.txt", "*.dat", "*.*"};
@@ -90,11 +90,11 @@ const char* kSaveNameMessage = "Please select a filename for save.";
 
 }  // namespace
 
-QString DialogName(DialogKind kind) { return QString::fromLatin1(Spec(kind).name); }
+QString DialogName(DialogKind kind) { return QString::fromLatin1(SpecOf(kind).name); }
 
 FileDialog::FileDialog(DialogKind kind) : Form(DialogName(kind)), kind_(kind) {
   QWidget* s = Surface();
-  const DialogSpec& sp = Spec(kind);
+  const DialogSpec& sp = SpecOf(kind);
   setWindowTitle(QString::fromLatin1(sp.caption));
 
   label1_ = MakeLabel(s, "Label1", "File Name:");
@@ -168,7 +168,7 @@ FileDialog::FileDialog(DialogKind kind) : Form(DialogName(kind)), kind_(kind) {
 }
 
 void FileDialog::Form_Load() {
-  const DialogSpec& sp = Spec(kind_);
+  const DialogSpec& sp = SpecOf(kind_);
   SetSize(sp.innerWidth, sp.innerHeight);
   MoveTo(*sp.left, *sp.top);
 
@@ -329,8 +329,8 @@ void FileDialog::OptionClicked(int index) {
     static const int16_t codes[] = {kInt16, kUInt16, kInt32, kReal32, kReal64};
     if (CurrentSlot >= 0 && CurrentSlot < kSlots) SaveBitPix[CurrentSlot] = codes[index];
   } else if (kind_ == DialogKind::Save1DText) {
-    static const int16_t slots[] = {3, 1, 2, 4};
-    CurrentSlot = slots[index];
+    static const int16_t slotOfOption[] = {3, 1, 2, 4};
+    CurrentSlot = slotOfOption[index];
   }
 }
 
@@ -340,7 +340,7 @@ void FileDialog::Command2_Click() {
 }
 
 void FileDialog::StorePosition() {
-  const DialogSpec& sp = Spec(kind_);
+  const DialogSpec& sp = SpecOf(kind_);
   *sp.left = CInt(Left());
   *sp.top = CInt(Top());
 }

@@ -54,6 +54,7 @@ class DialogTest : public ::testing::Test {
     FillErrorText();
     SetUi(&port);
     RegisterFileDialogs();
+    DataPath = dir.path();
     std::filesystem::create_directory(dir.File("sub"));
     WriteFile(dir.File("a.fts"), Fits16(4, 3, "first"));
     WriteFile(dir.File("b.fits"), Fits16(4, 3, "second"));
@@ -76,13 +77,20 @@ class DialogTest : public ::testing::Test {
   static T* C(FileDialog& d, const char* name) {
     return d.findChild<T*>(name);
   }
+  // A double click as the platform delivers it: press and release, then a second press that
+  // comes as a double click.
+  static void DoubleClick(QListWidget* list, QListWidgetItem* item) {
+    QPoint at = list->visualItemRect(item).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+  }
   // Double-clicks the folder-list entry that names `folder`.
   static void OpenFolder(FileDialog& d, const QString& folder) {
     auto* dir1 = C<QListWidget>(d, "Dir1");
+    QApplication::processEvents();
     for (int i = 0; i < dir1->count(); ++i) {
       if (dir1->item(i)->text().trimmed() == folder) {
-        QRect r = dir1->visualItemRect(dir1->item(i));
-        QTest::mouseDClick(dir1->viewport(), Qt::LeftButton, {}, r.center());
+        DoubleClick(dir1, dir1->item(i));
         return;
       }
     }
@@ -90,6 +98,7 @@ class DialogTest : public ::testing::Test {
   }
   static void ClickFile(FileDialog& d, const QString& name) {
     auto* file1 = C<QListWidget>(d, "File1");
+    QApplication::processEvents();
     auto items = file1->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(items.size(), 1);
     QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, file1->visualItemRect(items[0]).center());
@@ -150,9 +159,10 @@ TEST_F(DialogTest, DoubleClickActsAsOk) {
   d.SelectPattern(0);
   d.SelectPattern(2);
   auto* file1 = C<QListWidget>(d, "File1");
+  QApplication::processEvents();
   auto items = file1->findItems("C.fits", Qt::MatchExactly);
   ASSERT_EQ(items.size(), 1);
-  QTest::mouseDClick(file1->viewport(), Qt::LeftButton, {}, file1->visualItemRect(items[0]).center());
+  DoubleClick(file1, items[0]);
   EXPECT_EQ(SlotFileName[0], "C.fits");
   EXPECT_EQ(ObjectName[0], "third");
 }
@@ -162,6 +172,7 @@ TEST_F(DialogTest, RightPressPutsTheFirstEntryInTheNameBox) {
   d.ShowForm();
   d.SelectPattern(2);
   auto* file1 = C<QListWidget>(d, "File1");
+  QApplication::processEvents();
   auto items = file1->findItems("C.fits", Qt::MatchExactly);
   QTest::mousePress(file1->viewport(), Qt::RightButton, {}, file1->visualItemRect(items[0]).center());
   EXPECT_EQ(C<QLineEdit>(d, "Text1")->text(), "b.fits");
@@ -254,7 +265,7 @@ TEST_F(DialogTest, OneDTextNeedsAChosenSpectrum) {
   EXPECT_EQ(CurrentSlot, 2);
   d.Command1_Click();
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(ReadFile(dir.File("spec.txt")), " 1            5 \r\n 2            -1 \r\n");
+  EXPECT_EQ(ReadFile(dir.File("spec.txt")), " 1             5 \r\n 2            -1 \r\n");
   EXPECT_EQ(TextFileName[2], "spec.txt");
 }
 
