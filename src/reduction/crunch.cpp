@@ -112,6 +112,7 @@ bool Crunch2DTo1D() {
       if (Spec[3][c] > SpecPeak[3]) SpecPeak[3] = Spec[3][c];
     }
   }
+  ++CrunchCount;
 
   ObjectBaseName = StripExtension(SlotFileName[0]);
   SlotFileName[3] = ObjectBaseName + "_1D.fts";

@@ -2,6 +2,7 @@
 // The crunch: the 2-D frame of slot 0 becomes the 1-D spectrum of slot 3, per column the flux of
 // the aperture rows above the background model.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,10 @@ inline const char* const kCrunchHeaderFull =
     "Sorry, the header of the 2-D frame is full: there is no room for the history card.  Nothing was done.";
 // The message refusing a crunch whose column c gives no finite spectrum value.
 std::string NoSpectrumMessage(int column);
+
+// Raised by every crunch that puts a new spectrum into slot 3, so that what was kept for an
+// earlier spectrum (the continuum window's backup) can tell it is stale.
+inline uint32_t CrunchCount = 0;
 
 // The date the history card carries, as the system gives it: mm-dd-yyyy.
 using DateTextProvider = std::function<std::string()>;

@@ -20,6 +20,11 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/messagebox.h"
+#include "reduction/badcolumn.h"
+#include "reduction/crunch.h"
+#include "reduction/frmPlot_Column.h"
+#include "reduction/frmPlot_Continuum.h"
+#include "reduction/snip.h"
 #include "shell/filedialogs.h"
 #include "shell/qt_port.h"
 #include "shell/settings.h"
@@ -364,8 +369,7 @@ void frmMain::Command2_Click() {
     Message(QStringLiteral("Enter a valid column number, please - not within 3 pixels of the edge."));
     return;
   }
-  // repairs the column here once FixBadColumn exists
-  Text5->setText(BoxText(FixStartRow - 4));
+  if (FixBadColumn()) Text5->setText(BoxText(FixStartRow - 4));
 }
 
 void frmMain::Command1_Click() {
@@ -392,7 +396,7 @@ void frmMain::Command1_Click() {
     Message(QString::fromLatin1(refusal));
     return;
   }
-  // snips the frame here once SnipFrame exists
+  if (!SnipFrame()) return;
   for (int n : {24, 25, 26, 27}) Label(n)->clear();
 }
 
@@ -410,16 +414,12 @@ void frmMain::Command4_Click() {
 
 void frmMain::Command3_Click() {
   CurCol = CInt(NAxis1[0] / 2);
-  // plots the column here once PlotColumn exists
+  PlotColumn();
 }
 
-void frmMain::Command5_Click() {
-  // crunches the frame here once Crunch2DTo1D exists
-}
+void frmMain::Command5_Click() { Crunch2DTo1D(); }
 
-void frmMain::Command6_Click() {
-  // opens the continuum here once PlotContinuum exists
-}
+void frmMain::Command6_Click() { PlotContinuum(); }
 
 void frmMain::Command9_Click() {
   CurrentSlot = 3;
