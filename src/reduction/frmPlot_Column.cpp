@@ -1,6 +1,5 @@
 #include "reduction/frmPlot_Column.h"
 
-
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
