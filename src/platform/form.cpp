@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMap>
 #include <QResizeEvent>
 
@@ -43,7 +44,8 @@ void Form::Load() {
 void Form::ShowForm() {
   Load();
   show();
-  raise();
+  // The offscreen platform (tests) has no window stacking to change.
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
 }
 
 void Form::HideForm() { hide(); }

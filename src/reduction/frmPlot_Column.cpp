@@ -19,6 +19,7 @@
 #include "platform/TwipCanvas.h"
 #include "platform/convert.h"
 #include "platform/messagebox.h"
+#include "platform/plotmenu.h"
 #include "reduction/background.h"
 #include "reduction/column_state.h"
 #include "reduction/frame_extent.h"
@@ -283,17 +284,8 @@ void frmPlot_Column::BuildControls() {
 }
 
 void frmPlot_Column::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-  file->setObjectName(QStringLiteral("mFile"));
-  auto entry = [this, file](const char* name, const char* caption, void (frmPlot_Column::*handler)()) {
-    QAction* a = file->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-  };
-  entry("mPrintSetup", "Print Setup ...", &frmPlot_Column::mPrintSetup_Click);
-  entry("mPrint", "Print", &frmPlot_Column::mPrint_Click);
-  file->addSeparator()->setObjectName(QStringLiteral("mDash"));
-  entry("mExit", "Exit", &frmPlot_Column::mExit_Click);
+  AddPlotFileMenu(
+      this, [this] { mPrintSetup_Click(); }, [this] { mPrint_Click(); }, [this] { mExit_Click(); });
 }
 
 void frmPlot_Column::Layout() {

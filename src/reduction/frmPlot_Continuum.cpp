@@ -16,6 +16,7 @@
 #include "core/store.h"
 #include "platform/convert.h"
 #include "platform/messagebox.h"
+#include "platform/plotmenu.h"
 #include "reduction/continuum.h"
 #include "shell/qt_port.h"
 
@@ -89,17 +90,8 @@ frmPlot_Continuum::frmPlot_Continuum() : Form(kName, new TwipCanvas) {
   // The program's own selections run the handler too, as a user's choice does.
   connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
-  file->setObjectName(QStringLiteral("mFile"));
-  auto entry = [this, file](const char* name, const char* caption, void (frmPlot_Continuum::*handler)()) {
-    QAction* a = file->addAction(QString::fromLatin1(caption));
-    a->setObjectName(QString::fromLatin1(name));
-    connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-  };
-  entry("mPrintSetup", "Print Setup ...", &frmPlot_Continuum::mPrintSetup_Click);
-  entry("mPrint", "Print", &frmPlot_Continuum::mPrint_Click);
-  file->addSeparator()->setObjectName(QStringLiteral("mDash"));
-  entry("mExit", "Exit", &frmPlot_Continuum::mExit_Click);
+  AddPlotFileMenu(
+      this, [this] { mPrintSetup_Click(); }, [this] { mPrint_Click(); }, [this] { mExit_Click(); });
 
   canvas_->OnMouseDown([this](int b, int sh, double x, double y) { Form_MouseDown(b, sh, x, y); });
   canvas_->OnMouseMove([this](int b, int sh, double x, double y) { Form_MouseMove(b, sh, x, y); });

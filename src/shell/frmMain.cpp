@@ -10,8 +10,10 @@
 #include <QPalette>
 #include <QPushButton>
 
+#include "core/fits.h"
 #include "core/format.h"
 #include "core/port.h"
+#include "core/sidefiles.h"
 #include "core/store.h"
 #include "platform/app_exit.h"
 #include "platform/convert.h"
@@ -23,6 +25,7 @@
 #include "reduction/frmPlot_Column.h"
 #include "reduction/frmPlot_Continuum.h"
 #include "reduction/snip.h"
+#include "shell/filedialogs.h"
 #include "shell/qt_port.h"
 #include "shell/settings.h"
 
@@ -273,6 +276,13 @@ void frmMain::BuildMenus() {
 
 void frmMain::Message(const QString& text) { ShowMessage(this, text); }
 
+void frmMain::ShowDialog(DialogKind kind, int firstPattern, int pattern) {
+  FileDialog& d = Dialog(kind);
+  d.ShowForm();
+  d.SelectPattern(firstPattern);
+  d.SelectPattern(pattern);
+}
+
 // ---- Start-up and shut-down ----------------------------------------------------------------
 
 void frmMain::Form_Load() {
@@ -292,7 +302,7 @@ void frmMain::Form_Load() {
   SetUpControls();
 
   WLTableFileName = "WL_Table.txt";
-  // reads the default wavelength table here once ReadWLTable exists
+  ReadWLTable();
 
   FillErrorText();
 }
@@ -340,7 +350,8 @@ void frmMain::mExit_Click() {
 void frmMain::Command11_Click() {
   CurrentSlot = 0;
   LoadDAOFlag = kFalse;
-  // shows frmLoad_Datafiles here once it exists: patterns 0 then 2, caption "Load 2-D Fits File"
+  ShowDialog(DialogKind::LoadDatafiles, 0, 2);
+  Dialog(DialogKind::LoadDatafiles).SetCaption(QStringLiteral("Load 2-D Fits File"));
 }
 
 void frmMain::mLoad2DFitsFile_Click() { Command11_Click(); }
@@ -348,7 +359,8 @@ void frmMain::mLoad2DFitsFile_Click() { Command11_Click(); }
 void frmMain::mLoadDAO_Click() {
   CurrentSlot = 0;
   LoadDAOFlag = kTrue;
-  // shows frmLoad_Datafiles here once it exists: patterns 1 then 3, caption "Load DAO Non-standard 2-D Fits File"
+  ShowDialog(DialogKind::LoadDatafiles, 1, 3);
+  Dialog(DialogKind::LoadDatafiles).SetCaption(QStringLiteral("Load DAO Non-standard 2-D Fits File"));
 }
 
 void frmMain::Command2_Click() {
@@ -414,7 +426,14 @@ void frmMain::Command9_Click() {
   DataType[3] = DataType[0];
   std::string base;
   StripExtensionFwd(SlotFileName[0], base);
-  // shows frmSave_datafiles here once it exists: patterns 1 (first load), show, hide, 0, show; name base + "_1D.fts"; caption "Save 1-D Fits File"
+  FileDialog& d = Dialog(DialogKind::SaveDatafiles);
+  d.SelectPattern(1);
+  d.ShowForm();
+  d.HideForm();
+  d.SelectPattern(0);
+  d.ShowForm();
+  d.SetName(QString::fromStdString(base) + "_1D.fts");
+  d.SetCaption(QStringLiteral("Save 1-D Fits File"));
 }
 
 // ---- Steps 8 to 11 --------------------------------------------------------------------------------
@@ -428,9 +447,9 @@ void frmMain::Combo1_Click() {
 
 void frmMain::LoadArc(int slot) {
   CurrentSlot = static_cast<int16_t>(slot);
-  // shows frmLoad_Datafiles here once it exists: patterns 1 then 0
+  ShowDialog(DialogKind::LoadDatafiles, 1, 0);
   MaskApplied[slot] = kFalse;
-  // sets the dialog's caption "Load 1-D Fits File" here once it exists
+  Dialog(DialogKind::LoadDatafiles).SetCaption(QStringLiteral("Load 1-D Fits File"));
 }
 
 void frmMain::Command12_Click() { LoadArc(1); }
@@ -450,7 +469,8 @@ void frmMain::Command14_Click() { PlotArcOf(2); }
 
 void frmMain::Command16_Click() {
   CurrentSlot = 4;
-  // shows frmLoad_Datafiles here once it exists: patterns 1 then 0, caption "Load Program 1-D Fits File"
+  ShowDialog(DialogKind::LoadDatafiles, 1, 0);
+  Dialog(DialogKind::LoadDatafiles).SetCaption(QStringLiteral("Load Program 1-D Fits File"));
 }
 
 void frmMain::Command10_Click() {
@@ -462,13 +482,15 @@ void frmMain::Command15_Click() {
   DataType[4] = kReal32;
   std::string base;
   StripExtensionFwd(SlotFileName[4], base);
-  // shows frmSave_datafiles here once it exists: patterns 1 then 0, name base + "cal.fts", caption "Save Calibrated 1-D Program File"
+  ShowDialog(DialogKind::SaveDatafiles, 1, 0);
+  Dialog(DialogKind::SaveDatafiles).SetName(QString::fromStdString(base) + "cal.fts");
+  Dialog(DialogKind::SaveDatafiles).SetCaption(QStringLiteral("Save Calibrated 1-D Program File"));
 }
 
 // ---- File menu -------------------------------------------------------------------------------
 
 void frmMain::mLoadWLtable_Click() {
-  // shows frmLoad_WLtable here once it exists: patterns 1 then 0
+  ShowDialog(DialogKind::LoadWLtable, 1, 0);
 }
 
 void frmMain::mSave_Click() {
@@ -480,7 +502,7 @@ void frmMain::mSave_Click() {
   StripExtensionFwd(SlotFileName[0], base);
   SlotFileName[0] = base + ".fts";
   SaveBitPix[0] = kReal32;
-  // writes the frame here once WriteFits2D exists
+  WriteFits2D();
 }
 
 void frmMain::mSaveAs_Click() {
@@ -491,9 +513,10 @@ void frmMain::mSaveAs_Click() {
   }
   std::string base;
   StripExtensionFwd(SlotFileName[0], base);
-  // shows frmSave_datafiles here once it exists: patterns 1 then 0
+  ShowDialog(DialogKind::SaveDatafiles, 1, 0);
   SaveBitPix[0] = kReal32;
-  // sets the dialog's name box to base + ".fts" and its caption "Save 2-D Program File" here once it exists
+  Dialog(DialogKind::SaveDatafiles).SetName(QString::fromStdString(base) + ".fts");
+  Dialog(DialogKind::SaveDatafiles).SetCaption(QStringLiteral("Save 2-D Program File"));
 }
 
 void frmMain::mSave2D_Text_Click() {
@@ -501,7 +524,7 @@ void frmMain::mSave2D_Text_Click() {
     Message(QStringLiteral("Hey, no 2-D file has been loaded!"));
     return;
   }
-  // shows frmSave_2DText here once it exists: patterns 1 then 0
+  ShowDialog(DialogKind::Save2DText, 1, 0);
 }
 
 void frmMain::NoFileMessage(int slot) {
@@ -519,7 +542,7 @@ void frmMain::mSave1D_Text_Click() {
     NoFileMessage(CurrentSlot);
     return;
   }
-  // shows frmSave_1DText here once it exists: patterns 1 then 0
+  ShowDialog(DialogKind::Save1DText, 1, 0);
 }
 
 void frmMain::mySave1D_Click() {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/form.h"
+#include "shell/filedialogs.h"
 
 class QAction;
 class QComboBox;
@@ -75,6 +76,8 @@ class frmMain : public Form {
   // The refusal of the text and 1-D saves by slot when the slot holds no file.
   void NoFileMessage(int slot);
   void Message(const QString& text);
+  // Shows a file dialog and selects its pattern the way the callers do: another entry first.
+  void ShowDialog(DialogKind kind, int firstPattern, int pattern);
   QLabel* Label(int n) const;
   QPushButton* Command(int n) const;
 

@@ -3,12 +3,14 @@
 #include "platform/form.h"
 #include "reduction/frmPlot_Column.h"
 #include "reduction/frmPlot_Continuum.h"
+#include "shell/filedialogs.h"
 #include "shell/frmMain.h"
 
 namespace tolmek {
 
 void RegisterAllForms() {
   RegisterForm(QStringLiteral("frmMain"), [] { return new frmMain; });
+  RegisterFileDialogs();
   RegisterForm(QString::fromLatin1(frmPlot_Column::kName), [] { return new frmPlot_Column; });
   RegisterForm(QStringLiteral("frmPlot_Continuum"), [] { return new frmPlot_Continuum; });
 }

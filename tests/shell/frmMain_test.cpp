@@ -100,7 +100,11 @@ class MainWindow : public ::testing::Test {
 
 TEST_F(MainWindow, FirstStartInAnEmptyFolder) {
   Start();
-  EXPECT_EQ(messages, std::vector<std::string>{"Default values are being loaded."});
+  EXPECT_EQ(messages, std::vector<std::string>(
+                          {"Default values are being loaded.",
+                           "Wavelength file 'WL_table.txt' not found - load from menu bar or enter tabular values "
+                           "manually."}));
+  EXPECT_EQ(WLTableCount, 0);
   EXPECT_EQ(DataPath, dir_->path());
   EXPECT_EQ(SettingsPath, dir_->File("Tolmek8.ini"));
   EXPECT_EQ(ErrorText[53], "Error: File not found.");
@@ -159,9 +163,11 @@ TEST_F(MainWindow, StartsFromTheSettingsFileOrFromDefaults) {
     std::string text;
     for (auto& l : lines) text += l + "\r\n";
     test::WriteFile(dir_->File("Tolmek8.ini"), text);
+    test::WriteFile(dir_->File("WL_Table.txt"), "Wavelength, name\r\n4046.56 Hg I\r\n5460.74, Hg I\r\n");
     messages.clear();
     Start();
     EXPECT_EQ(messages.size(), c.message ? 1u : 0u);
+    EXPECT_EQ(WLTableCount, 2);
     EXPECT_EQ(main_->Left(), c.left);
     EXPECT_EQ(main_->Top(), c.top);
     EXPECT_EQ(main_->Width(), 10920);

@@ -1,0 +1,136 @@
+// The main window as a status board: what reading frames through the load dialog does to it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "core/port.h"
+#include "core/store.h"
+#include "platform/app_exit.h"
+#include "platform/errors.h"
+#include "platform/form.h"
+#include "platform/messagebox.h"
+#include "shell/filedialogs.h"
+#include "shell/register_forms.h"
+#include "support/fits_fixture.h"
+#include "support/tempdir.h"
+
+using namespace tolmek;
+using namespace tolmek::test;
+
+namespace {
+
+std::string Frame(const std::string& object, bool trimmed) {
+  auto cards = ImageCards(16, {8, 5});
+  cards.push_back(Card("OBJECT  = '" + object + "'"));
+  if (trimmed) cards.push_back(Card("OVERSCAN  Tolmek snipped out section (1,1) to (8,5) inclusive (col, row)"));
+  std::string data;
+  for (int i = 0; i < 40; ++i) data += Be16(100 + i);
+  return FitsBytes(cards, data);
+}
+
+std::string Arc(const std::string& object) {
+  auto cards = ImageCards(-32, {6});
+  cards.push_back(Card("OBJECT  = '" + object + "'"));
+  std::string data;
+  for (int i = 0; i < 6; ++i) data += BeFloat(10.0f * i);
+  return FitsBytes(cards, data);
+}
+
+class StepChain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStore();
+    ClearErrorText();
+    dir = std::make_unique<TempDir>();
+    WriteFile(dir->File("WL_Table.txt"), "header\r\n4046.56 Hg I\r\n");
+    WriteFile(dir->File("star.fits"), Frame("HD 12345", false));
+    WriteFile(dir->File("cut.fits"), Frame("cut & <b>bold<b>", true));
+    WriteFile(dir->File("arc1.fts"), Arc("ThAr 41"));
+    SetMessageFunction([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
+    SetEndProgramFunction([] {});
+    RegisterAllForms();
+    main = LoadForm("frmMain");
+    main->ShowForm();
+    messages.clear();  // no settings file here: the defaults message
+  }
+  void TearDown() override {
+    DestroyAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetMessageFunction(nullptr);
+    SetEndProgramFunction(nullptr);
+    SetUi(nullptr);
+    dir.reset();
+  }
+  void Click(const char* name) { QTest::mouseClick(main->findChild<QPushButton*>(name), Qt::LeftButton); }
+  bool Enabled(const char* name) { return main->findChild<QPushButton*>(name)->isEnabled(); }
+  QString Label(const char* name) { return main->findChild<QLabel*>(name)->text(); }
+  // Picks a file in the load dialog by name and presses OK.
+  void LoadThrough(const QString& name) {
+    FileDialog& d = Dialog(DialogKind::LoadDatafiles);
+    ASSERT_TRUE(d.isVisible());
+    d.SelectPattern(3);
+    d.SetName(name);
+    QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+  }
+
+  std::unique_ptr<TempDir> dir;
+  std::vector<std::string> messages;
+  Form* main = nullptr;
+};
+
+}  // namespace
+
+TEST_F(StepChain, ReadingATwoDFrameOpensPartOne) {
+  main->findChild<QLabel*>("Label25")->setText("DONE!");
+  Click("Command11");
+  EXPECT_EQ(Dialog(DialogKind::LoadDatafiles).windowTitle(), "Load 2-D Fits File");
+  LoadThrough("star.fits");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(main->windowTitle(), "Tolmek.  File:  star.fits     Object:  HD 12345");
+  EXPECT_EQ(Label("Label43"), "star.fits");
+  EXPECT_EQ(Label("Label44"), "HD 12345");
+  EXPECT_EQ(Label("Label25"), "");
+  for (const char* on : {"Command1", "Command2", "Command3", "Command4"}) EXPECT_TRUE(Enabled(on)) << on;
+  for (const char* off : {"Command5", "Command6", "Command9", "Command7", "Command10", "Command15"})
+    EXPECT_FALSE(Enabled(off)) << off;
+  EXPECT_FALSE(main->cursor().shape() == Qt::WaitCursor);
+
+  // A frame trimmed already leaves "Snip !" off; file-derived text stays plain text.
+  Click("Command11");
+  LoadThrough("cut.fits");
+  EXPECT_FALSE(Enabled("Command1"));
+  EXPECT_TRUE(Enabled("Command2"));
+  EXPECT_EQ(main->findChild<QLabel*>("Label44")->textFormat(), Qt::PlainText);
+  EXPECT_EQ(Label("Label44"), "cut & <b>bold<b>");
+}
+
+TEST_F(StepChain, ReadingAnArcEnablesItsPlot) {
+  Click("Command12");
+  EXPECT_EQ(Dialog(DialogKind::LoadDatafiles).windowTitle(), "Load 1-D Fits File");
+  LoadThrough("arc1.fts");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Label("Label29"), "arc1.fts");
+  EXPECT_EQ(Label("Label39"), "ThAr 41");
+  EXPECT_TRUE(Enabled("Command7"));
+  EXPECT_EQ(main->windowTitle(), "Tolmek");
+  for (const char* off : {"Command1", "Command2", "Command3", "Command4", "Command10"})
+    EXPECT_FALSE(Enabled(off)) << off;
+  EXPECT_EQ(Spec[1][6], 50);
+}
+
+TEST_F(StepChain, SaveWritesTheFrameUnderItsFtsName) {
+  Click("Command11");
+  LoadThrough("star.fits");
+  main->findChild<QAction*>("mSave")->trigger();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(SlotFileName[0], "star.fts");
+  EXPECT_TRUE(FileExists(dir->File("star.fts")));
+  EXPECT_EQ(main->windowTitle(), "Tolmek.  File:  star.fts     Object:  HD 12345");
+}
