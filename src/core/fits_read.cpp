@@ -128,7 +128,7 @@ bool AxisLength(double value, int& n) {
 
 // A FITS file open for reading. The header is read block by block up to its END card; the
 // samples are then streamed through a small buffer that stays in the processor's cache, so a
-// large frame is read without ever holding the file in memory.
+// large frame is read in one pass without ever holding the file in memory.
 class FitsInput {
  public:
   ~FitsInput() {
@@ -159,13 +159,6 @@ class FitsInput {
       if (got < static_cast<size_t>(fits::kBlockLength)) return 0;
       if (fits::FindEndCard(text) >= 0 || text.find('\r', at) != std::string::npos) return 0;
     }
-  }
-
-  // Reads len bytes at `offset` into dst; error 62 when the file ends before them.
-  int ReadInto(uint64_t offset, void* dst, size_t len) {
-    size_t got = 0;
-    if (int e = ReadAt(offset, dst, len, got)) return e;
-    return got < len ? kErrPastEnd : 0;
   }
 
   // Streams the samples [first, first + count) of width w that start at byte `offset` through
@@ -206,24 +199,32 @@ class FitsInput {
   static inline unsigned char buffer_[1 << 18];
 };
 
-// The checks on the samples, in the order the samples come: a sample past the end of the file,
-// a 64-bit sample without a finite value, or a sample beyond the frame or spectrum tables;
-// whichever comes first stops the read. `tableEnd` is the index of the first sample beyond them.
-// Every sample that would be stored is read once here, so that the read that stores them
-// cannot fail on a file that could not be read.
-Stop CheckSamples(FitsInput& in, int32_t offset, SampleKind kind, size_t total, size_t tableEnd) {
+// Reads the samples in file order and hands each run that would be stored to `store`
+// (bytes, count, index of the first). It stops at the first sample past the end of the file,
+// 64-bit sample without a finite value, or sample beyond the frame or spectrum tables
+// (`tableEnd` is the index of the first of those), whichever comes first.
+template <typename Store>
+Stop ReadSamples(FitsInput& in, int32_t offset, SampleKind kind, size_t total, size_t tableEnd, Store store) {
   const size_t w = static_cast<size_t>(fits::SampleBytes(kind));
   const uint64_t start = static_cast<uint64_t>(offset);
   size_t present = in.Size() > start ? static_cast<size_t>((in.Size() - start) / w) : 0;
   size_t pastEnd = std::min(present, total);
   size_t beyond = std::min(tableEnd, total);
   size_t overflow = total;
+  // One sample beyond the tables is looked at: whether it is read, converted or stored decides
+  // which error it gives.
   size_t scan = std::min(pastEnd, beyond == total ? total : beyond + 1);
+  const size_t storable = std::min(pastEnd, beyond);
   int e = in.Stream(start, w, scan, [&](const unsigned char* bytes, size_t n, size_t first) {
-    if (kind == SampleKind::kReal64 && overflow == total) {
+    if (overflow < total) return;  // the read fails: nothing more to store
+    if (kind == SampleKind::kReal64) {
       size_t at = fits::FirstOverflowReal64(bytes, n);
-      if (at < n) overflow = first + at;
+      if (at < n) {
+        overflow = first + at;
+        return;
+      }
     }
+    if (first < storable) store(bytes, std::min(n, storable - first), first);
   });
   if (e) return Stop::Error(e);  // 62 only when the file shrank while it was read
   // The same sample is read, then converted, then stored.
@@ -319,43 +320,40 @@ void ReadFits2D() {
     kind = LoadDAOFlag && h.bzero < 0.00001 ? SampleKind::kUnsigned16 : KindFor(h);
     if (!AxisLength(h.naxis2, n2) || !AxisLength(h.naxis1, n1)) stop = Stop::Error(kErrOverflow);
   }
+  // The samples go into the spare buffer; it becomes the frame only when the whole read succeeds.
+  double (*spare)[kMaxCols + 1] = Frame2DSpare();
+  double top = -99999;
   if (stop.ok()) {
     size_t total = static_cast<size_t>(n1) * static_cast<size_t>(n2);
     size_t tableEnd = n1 > kMaxCols ? kMaxCols : n2 > kMaxRows ? static_cast<size_t>(kMaxRows) * n1 : total;
-    stop = CheckSamples(in, offset, kind, total, tableEnd);
+    const size_t w = static_cast<size_t>(fits::SampleBytes(kind));
+    const size_t cols = static_cast<size_t>(n1);
+    stop = ReadSamples(in, offset, kind, total, tableEnd, [&](const unsigned char* bytes, size_t n, size_t first) {
+      // Runs of samples within one row at a time.
+      for (size_t done = 0; done < n;) {
+        size_t index = first + done;
+        size_t row = index / cols, col = index % cols;
+        size_t run = std::min(n - done, cols - col);
+        double largest = fits::DecodeSamples(kind, bytes + done * w, run, &spare[row + 1][col + 1]);
+        if (largest > top) top = largest;
+        done += run;
+      }
+    });
   }
   if (!stop.ok()) {
     Fail(stop);
     return;
   }
 
-  // Every check has passed and every sample has been read once: the slot changes from here on.
-  // Only a file that shrinks or fails between the two reads can still stop it.
-  double top = -99999;
-  const size_t w = static_cast<size_t>(fits::SampleBytes(kind));
-  const size_t cols = static_cast<size_t>(n1);
-  int e = in.Stream(static_cast<uint64_t>(offset), w, cols * static_cast<size_t>(n2),
-                    [&](const unsigned char* bytes, size_t n, size_t first) {
-                      // Runs of samples within one row at a time.
-                      for (size_t done = 0; done < n;) {
-                        size_t index = first + done;
-                        size_t row = index / cols, col = index % cols;
-                        size_t run = std::min(n - done, cols - col);
-                        double largest = fits::DecodeSamples(kind, bytes + done * w, run, &Frame2D[row + 1][col + 1]);
-                        if (largest > top) top = largest;
-                        done += run;
-                      }
-                    });
+  // What the file does not cover keeps the previous frame's values.
+  for (int j = 0; j <= kMaxRows; ++j) {
+    const int from = j >= 1 && j <= n2 ? n1 + 1 : 0;
+    std::copy(Frame2D[j] + from, Frame2D[j] + kMaxCols + 1, spare[j] + from);
+    if (from > 0) spare[j][0] = Frame2D[j][0];
+  }
+  Frame2D = spare;
   CommitHeader(0, h);
   Frame2DMax = top;
-  if (e) {
-    // The frame now holds part of the new file: its header goes with it, and nothing fitted to
-    // the old frame stays valid.
-    ++FrameGeneration;
-    BgFitted = kFalse;
-    Fail(Stop::Error(e));
-    return;
-  }
   if (LoadDAOFlag) {
     BitPix[0] = 16;
     LoadDAOFlag = kFalse;
@@ -403,20 +401,16 @@ void ReadFits1D(int16_t& slot) {
     kind = KindFor(h);
     if (!AxisLength(h.naxis1, n1)) stop = Stop::Error(kErrOverflow);
   }
-  if (stop.ok()) stop = CheckSamples(in, offset, kind, static_cast<size_t>(n1), kMaxPixels);
-  // A spectrum is small: it is decoded into a temporary, so that even a failure of this second
-  // read leaves the slot as it was.
+  // A spectrum is small: it is decoded into a temporary, so that nothing changes the slot
+  // before the read has succeeded.
   double decoded[kMaxPixels];
   double largest = -HUGE_VAL;
-  if (stop.ok()) {
-    const size_t w = static_cast<size_t>(fits::SampleBytes(kind));
-    int e = in.Stream(static_cast<uint64_t>(offset), w, static_cast<size_t>(n1),
-                      [&](const unsigned char* bytes, size_t n, size_t first) {
-                        double top = fits::DecodeSamples(kind, bytes, n, decoded + first);
-                        if (top > largest) largest = top;
-                      });
-    if (e) stop = Stop::Error(e);
-  }
+  if (stop.ok())
+    stop = ReadSamples(in, offset, kind, static_cast<size_t>(n1), kMaxPixels,
+                       [&](const unsigned char* bytes, size_t n, size_t first) {
+                         double top = fits::DecodeSamples(kind, bytes, n, decoded + first);
+                         if (top > largest) largest = top;
+                       });
   if (!stop.ok()) {
     Fail(stop);
     return;

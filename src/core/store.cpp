@@ -42,7 +42,9 @@ void ResetStore() {
   Zero(DataType);
   Zero(SaveBitPix);
 
-  Zero(Frame2D);
+  // The spare is filled whole by the read that makes it the frame.
+  Frame2D = Frame2DBuffers[0];
+  Zero(Frame2DBuffers[0]);
   Zero(Spec);
   Zero(SpecBackup);
   Zero(SpecPeak);

@@ -56,7 +56,13 @@ inline int16_t DataType[kSlots];    // code of the samples held
 inline int16_t SaveBitPix[kSlots];  // code chosen for the next save; 0 = none
 
 // ---- Frame and spectra ---------------------------------------------------------------------
-inline double Frame2D[kMaxRows + 1][kMaxCols + 1];  // [row][column], used from 1
+// Two buffers for the 2-D frame: the frame in use and a spare that a read fills. A read that
+// succeeds makes its buffer the frame, so a refused or failed read never touches the frame.
+inline double Frame2DBuffers[2][kMaxRows + 1][kMaxCols + 1];
+inline double (*Frame2D)[kMaxCols + 1] = Frame2DBuffers[0];  // [row][column], used from 1
+inline auto Frame2DSpare() -> double (*)[kMaxCols + 1] {
+  return Frame2D == Frame2DBuffers[0] ? Frame2DBuffers[1] : Frame2DBuffers[0];
+}
 inline double Spec[kSlots][kMaxPixels + 1];
 inline double SpecBackup[kSlots][kMaxPixels + 1];
 inline double SpecPeak[kSlots];

@@ -28,5 +28,5 @@ TEST(Store, ResetGivesTheStartUpState) {
   EXPECT_EQ(PeakWL[2][3000], 0);
   EXPECT_EQ(WLTableLabel[1000], "");
   EXPECT_EQ(ColFormWidth, 0);
-  EXPECT_EQ(sizeof(Frame2D) / sizeof(double), 501u * 3001u);
+  EXPECT_EQ(sizeof(Frame2DBuffers[0]) / sizeof(double), 501u * 3001u);
 }

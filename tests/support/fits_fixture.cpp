@@ -109,7 +109,8 @@ SlotState CaptureSlot(int s) {
   st["Trimmed"] = Raw(Trimmed);
   st["LoadDAOFlag"] = Raw(LoadDAOFlag);
   if (s == 0) {
-    st["Frame2D"] = Raw(Frame2D);
+    // The frame as it is seen: its rows wherever the current buffer lies.
+    st["Frame2D"] = std::string(reinterpret_cast<const char*>(Frame2D), sizeof Frame2DBuffers[0]);
     st["Frame2DMax"] = Raw(Frame2DMax);
     st["ColFixedYMax"] = Raw(ColFixedYMax);
     st["FrameGeneration"] = Raw(FrameGeneration);
