@@ -18,6 +18,7 @@
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
 #include "platform/convert.h"
+#include "platform/controls.h"
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"
 #include "reduction/background.h"
@@ -89,21 +90,6 @@ void ColumnOverlays() {
     DrawBgMark2(0, 0, 0);
   }
   if (BgFitted) DrawBackgroundFit(0, 255, 0);
-}
-
-QLabel* NewLabel(QWidget* parent, const char* name, const char* caption, bool readOut) {
-  auto* l = new QLabel(QString::fromLatin1(caption), parent);
-  l->setObjectName(QString::fromLatin1(name));
-  l->setTextFormat(Qt::PlainText);
-  if (readOut) {
-    l->setFrameShape(QFrame::Box);
-    l->setFrameShadow(QFrame::Plain);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    l->setPalette(pal);
-    l->setAutoFillBackground(true);
-  }
-  return l;
 }
 
 // The file name and the object name may come in different encodings: each is taken on its own.

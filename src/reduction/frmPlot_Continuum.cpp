@@ -15,6 +15,7 @@
 #include "core/port.h"
 #include "core/store.h"
 #include "platform/convert.h"
+#include "platform/controls.h"
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"
 #include "reduction/continuum.h"
@@ -39,19 +40,7 @@ frmPlot_Continuum::frmPlot_Continuum() : Form(kName, new TwipCanvas) {
 
   QWidget* s = canvas_;
   auto label = [s](const char* name, const char* caption, bool readOut) {
-    auto* l = new QLabel(QString::fromLatin1(caption), s);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    if (readOut) {
-      l->setFrameShape(QFrame::Box);
-      l->setFrameShadow(QFrame::Plain);
-      QPalette pal = l->palette();
-      pal.setColor(QPalette::Window, Qt::white);
-      pal.setColor(QPalette::WindowText, Qt::black);
-      l->setPalette(pal);
-      l->setAutoFillBackground(true);
-    }
-    return l;
+    return NewLabel(s, name, caption, readOut);
   };
   Label5 = label("Label5", "Column", false);
   Label7 = label("Label7", "", true);
