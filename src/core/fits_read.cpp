@@ -16,6 +16,7 @@
 #include "core/fits.h"
 #include "core/fits_cards.h"
 #include "core/fits_samples.h"
+#include "core/frame_extent.h"
 #include "core/port.h"
 #include "core/store.h"
 #include "platform/convert.h"
@@ -418,7 +419,7 @@ void ReadFits1D(int16_t& slot) {
 
   if (s != 4) {
     // The identifications belonged to the previous spectrum.
-    int previous = std::clamp<int>(CInt(NAxis1[s]), 0, kMaxPixels);
+    int previous = SlotPixels(s);
     std::fill(PeakCentroid[s] + 1, PeakCentroid[s] + 1 + previous, 0.0);
     std::fill(PeakCentroidErr[s] + 1, PeakCentroidErr[s] + 1 + previous, 0.0);
     std::fill(PeakWL[s] + 1, PeakWL[s] + 1 + previous, 0.0);

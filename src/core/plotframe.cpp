@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/format.h"
+#include "core/frame_extent.h"
 #include "platform/convert.h"
 
 namespace tolmek {
@@ -179,14 +180,14 @@ Samples RowSamples() {
 
 Samples ColumnSamples() {
   int col = CurCol;
-  int n = std::min<int>(CInt(NAxis2[0]), kMaxRows);
+  int n = FrameRows();
   if (col < 1 || col > kMaxCols || n < 1) return {};
   return {n, [col](int r) { return Frame2D[r][col]; }};
 }
 
 Samples SpectrumSamples(int slot) {
   if (slot < 0 || slot >= kSlots) return {};
-  int n = std::min<int>(CInt(NAxis1[slot]), kMaxPixels);
+  int n = SlotPixels(slot);
   if (n < 1) return {};
   return {n, [slot](int i) { return Spec[slot][i]; }};
 }

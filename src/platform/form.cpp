@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QResizeEvent>
 
+#include "platform/convert.h"
 #include "platform/twips.h"
 
 namespace tolmek {
@@ -89,6 +90,19 @@ void Form::SetSize(double width, double height) {
   resize(w, h);
   px_[2] = Px(this, 2);
   px_[3] = Px(this, 3);
+}
+
+void Form::StoreGeometry(int16_t& left, int16_t& top) const {
+  if (isMinimized()) return;
+  left = CInt(Left());
+  top = CInt(Top());
+}
+
+void Form::StoreGeometry(int16_t& left, int16_t& top, int16_t& width, int16_t& height) const {
+  if (isMinimized()) return;
+  StoreGeometry(left, top);
+  width = CInt(Width());
+  height = CInt(Height());
 }
 
 void Form::Place(QWidget* c, double left, double top, double width, double height) {

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 namespace tolmek {
@@ -37,6 +38,10 @@ class Form : public QMainWindow {
   void Move(double left, double top, double width, double height);
   void MoveTo(double left, double top);
   void SetSize(double width, double height);
+  // Stores the place (and size) into the window's geometry record, rounded to whole twips; a
+  // minimised window reports nothing worth keeping and stores nothing.
+  void StoreGeometry(int16_t& left, int16_t& top) const;
+  void StoreGeometry(int16_t& left, int16_t& top, int16_t& width, int16_t& height) const;
 
   QWidget* Surface() const { return surface_; }
   // Places a control on the surface in twips.

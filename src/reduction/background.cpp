@@ -8,7 +8,7 @@
 #include "core/quicksort.h"
 #include "platform/convert.h"
 #include "reduction/column_state.h"
-#include "reduction/frame_extent.h"
+#include "core/frame_extent.h"
 
 namespace tolmek {
 

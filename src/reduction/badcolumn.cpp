@@ -5,7 +5,7 @@
 #include "core/port.h"
 #include "core/quicksort.h"
 #include "core/store.h"
-#include "reduction/frame_extent.h"
+#include "core/frame_extent.h"
 
 namespace tolmek {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/frame_extent.h"
 #include "core/lsq.h"
 #include "core/plotframe.h"
 #include "core/port.h"
@@ -27,8 +28,6 @@ double* const* Coefficients(int power) {
     default: return nullptr;
   }
 }
-
-int Pixels(double n) { return std::clamp<int>(CInt(n), 0, kMaxPixels); }
 
 // A divisor that is not a positive finite number is taken as 1, so that a spectrum of one pixel,
 // or a plot without a range, still maps onto the box.
@@ -64,8 +63,8 @@ void ResetContinuum() {
   ContBackupPixels = 0;
 }
 
-int ContinuumN0() { return Pixels(NAxis1[0]); }
-int ContinuumN3() { return Pixels(NAxis1[3]); }
+int ContinuumN0() { return SlotPixels(0); }
+int ContinuumN3() { return SlotPixels(3); }
 
 void SetContinuumAxes() {
   const double n0 = NAxis1[0];

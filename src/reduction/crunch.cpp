@@ -10,7 +10,7 @@
 #include "platform/convert.h"
 #include "reduction/background.h"
 #include "reduction/column_state.h"
-#include "reduction/frame_extent.h"
+#include "core/frame_extent.h"
 
 namespace tolmek {
 

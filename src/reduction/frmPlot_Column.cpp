@@ -23,7 +23,7 @@
 #include "platform/plotmenu.h"
 #include "reduction/background.h"
 #include "reduction/column_state.h"
-#include "reduction/frame_extent.h"
+#include "core/frame_extent.h"
 #include "shell/qt_port.h"
 
 namespace tolmek {
@@ -280,14 +280,7 @@ void frmPlot_Column::Layout() {
     if (QWidget* c = Control(QString::fromLatin1(p.name))) Form::Place(c, p.left, h - p.fromBottom, p.width, p.height);
 }
 
-void frmPlot_Column::StoreGeometry() {
-  // A minimised window reports no size worth keeping.
-  if (isMinimized()) return;
-  ColFormLeft = CInt(Left());
-  ColFormTop = CInt(Top());
-  ColFormWidth = CInt(Width());
-  ColFormHeight = CInt(Height());
-}
+void frmPlot_Column::StoreGeometry() { Form::StoreGeometry(ColFormLeft, ColFormTop, ColFormWidth, ColFormHeight); }
 
 void frmPlot_Column::SyncScrollBar() {
   if (scrollGeneration_ != FrameGeneration) {

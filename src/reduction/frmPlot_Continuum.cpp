@@ -124,10 +124,7 @@ void frmPlot_Continuum::LayOut() {
 }
 
 void frmPlot_Continuum::StoreGeometry() {
-  ContFormLeft = CInt(Left());
-  ContFormTop = CInt(Top());
-  ContFormWidth = CInt(Width());
-  ContFormHeight = CInt(Height());
+  Form::StoreGeometry(ContFormLeft, ContFormTop, ContFormWidth, ContFormHeight);
 }
 
 void frmPlot_Continuum::Form_Resize() {

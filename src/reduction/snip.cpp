@@ -3,7 +3,7 @@
 #include "core/port.h"
 #include "core/store.h"
 #include "platform/convert.h"
-#include "reduction/frame_extent.h"
+#include "core/frame_extent.h"
 
 namespace tolmek {
 

@@ -341,8 +341,7 @@ void FileDialog::Command2_Click() {
 
 void FileDialog::StorePosition() {
   const DialogSpec& sp = SpecOf(kind_);
-  *sp.left = CInt(Left());
-  *sp.top = CInt(Top());
+  Form::StoreGeometry(*sp.left, *sp.top);
 }
 
 void FileDialog::StoreFolder() {
@@ -440,7 +439,6 @@ void FileDialog::Command1_Click() {
       ui().SetBusy(true);
       HideForm();
       ReadMask();
-      ui().SetBusy(false);
       StorePosition();
       break;
     case DialogKind::SaveMask:
@@ -458,7 +456,6 @@ void FileDialog::Command1_Click() {
       StorePosition();
       HideForm();
       ReadWLTable();
-      ui().SetBusy(false);
       break;
   }
   ui().SetBusy(false);

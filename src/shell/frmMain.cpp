@@ -331,8 +331,7 @@ void frmMain::Form_Unload() { ShutDown(); }
 void frmMain::ShutDown() {
   if (shutDown_) return;
   shutDown_ = true;
-  MainFormLeft = CInt(Left());
-  MainFormTop = CInt(Top());
+  Form::StoreGeometry(MainFormLeft, MainFormTop);
   BadColumn = BoxValue(Text6);
   StartRow = BoxValue(Text5);
   // The program ends whatever happens to the file; a failure is at least told.

@@ -181,26 +181,14 @@ out.append(flux * f4.max() / f4)
 np.concatenate(out).astype('<f8').tofile(folder + '/reference.f8')
 )";
 
-std::vector<double> ReadDoubles(const std::string& path) {
-  const std::string bytes = ReadFile(path);
-  std::vector<double> v(bytes.size() / 8);
-  for (size_t i = 0; i < v.size(); ++i) {
-    uint64_t bits = 0;
-    for (int b = 7; b >= 0; --b) bits = (bits << 8) | static_cast<unsigned char>(bytes[i * 8 + b]);
-    v[i] = std::bit_cast<double>(bits);
-  }
-  return v;
-}
-
-double RelativeError(double got, double want) { return std::fabs(got - want) / std::max(std::fabs(want), 1.0); }
 
 TEST_F(ContinuumTest, SamplingFitAndDivisionAgreeWithNumpy) {
   REQUIRE_PYTHON("numpy");
   constexpr int kN = 1748, kInterval = 12, kPoints = (kN + kInterval - 1) / kInterval;
   TempDir dir;
   ASSERT_EQ(RunPython(kFitScript, {dir.path(), std::to_string(kN), std::to_string(kInterval)}), 0);
-  const std::vector<double> flux = ReadDoubles(dir.File("flux.f8"));
-  const std::vector<double> ref = ReadDoubles(dir.File("reference.f8"));
+  const std::vector<double> flux = ReadLittleEndianDoubles(dir.File("flux.f8"));
+  const std::vector<double> ref = ReadLittleEndianDoubles(dir.File("reference.f8"));
   ASSERT_EQ(flux.size(), static_cast<size_t>(kN));
   ASSERT_EQ(ref.size(), static_cast<size_t>(2 * kPoints + 5 * kN));
   FillSpectrum(kN, [&](int i) { return flux[i - 1]; });

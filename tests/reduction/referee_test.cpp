@@ -59,18 +59,6 @@ for power in (0, 1, 2):
 np.array(out).astype('<f8').tofile(folder + '/reference.f8')
 )";
 
-std::vector<double> ReadLittleEndianDoubles(const std::string& path) {
-  const std::string bytes = ReadFile(path);
-  std::vector<double> v(bytes.size() / 8);
-  for (size_t i = 0; i < v.size(); ++i) {
-    uint64_t bits = 0;
-    for (int b = 7; b >= 0; --b) bits = (bits << 8) | static_cast<unsigned char>(bytes[i * 8 + b]);
-    v[i] = std::bit_cast<double>(bits);
-  }
-  return v;
-}
-
-double RelativeError(double got, double want) { return std::fabs(got - want) / std::max(std::fabs(want), 1.0); }
 
 class RefereeTest : public ReductionTest {};
 

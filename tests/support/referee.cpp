@@ -5,7 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+
+#include "support/tempdir.h"
 
 extern char** environ;
 
@@ -65,5 +71,18 @@ int RunPython(const std::string& script, const std::vector<std::string>& args, s
 }
 
 bool HaveFitsverify() { return access("/usr/bin/fitsverify", X_OK) == 0; }
+
+std::vector<double> ReadLittleEndianDoubles(const std::string& path) {
+  const std::string bytes = ReadFile(path);
+  std::vector<double> v(bytes.size() / 8);
+  for (size_t i = 0; i < v.size(); ++i) {
+    uint64_t bits = 0;
+    for (int b = 7; b >= 0; --b) bits = (bits << 8) | static_cast<unsigned char>(bytes[i * 8 + b]);
+    v[i] = std::bit_cast<double>(bits);
+  }
+  return v;
+}
+
+double RelativeError(double got, double want) { return std::fabs(got - want) / std::max(std::fabs(want), 1.0); }
 
 }  // namespace tolmek::test

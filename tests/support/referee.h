@@ -17,6 +17,11 @@ bool HavePython(const std::vector<std::string>& modules);
 int RunPython(const std::string& script, const std::vector<std::string>& args, std::string* out = nullptr);
 bool HaveFitsverify();
 
+// The little-endian float64 values a referee script wrote with numpy's tofile.
+std::vector<double> ReadLittleEndianDoubles(const std::string& path);
+// |got - want| relative to |want|, or absolute below 1.
+double RelativeError(double got, double want);
+
 }  // namespace tolmek::test
 
 // Skips the current test when the referee is missing.
