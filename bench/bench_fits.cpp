@@ -19,7 +19,7 @@
 #include "core/fits.h"
 #include "core/port.h"
 #include "core/store.h"
-#include "platform/errors.h"
+#include "base/errors.h"
 
 namespace {
 

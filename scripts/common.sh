@@ -25,5 +25,5 @@ BENCH_PACKAGES=(libbenchmark-dev libcfitsio-dev pkg-config)
 configure_and_build() {
   local dir=$1; shift
   cmake -S "$TOP" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "${TOLMEK_JOBS:-$(nproc)}"
 }

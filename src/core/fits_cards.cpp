@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/convert.h"
+#include "base/convert.h"
 
 namespace tolmek::fits {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/convert.h"
+#include "base/convert.h"
 
 namespace tolmek {
 

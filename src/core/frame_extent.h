@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/store.h"
-#include "platform/convert.h"
+#include "base/convert.h"
 
 namespace tolmek {
 

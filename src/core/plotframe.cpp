@@ -5,7 +5,7 @@
 
 #include "core/format.h"
 #include "core/frame_extent.h"
-#include "platform/convert.h"
+#include "base/convert.h"
 
 namespace tolmek {
 

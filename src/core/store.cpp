@@ -16,6 +16,17 @@ void Zero(T (&a)[N]) {
 }
 }  // namespace
 
+double* WLDiffCoef(int n, int p, int k) {
+  static double* const kTable[4][6] = {
+      {WLDiffCoef2_0, WLDiffCoef2_1, WLDiffCoef2_2, nullptr, nullptr, nullptr},
+      {WLDiffCoef3_0, WLDiffCoef3_1, WLDiffCoef3_2, WLDiffCoef3_3, nullptr, nullptr},
+      {WLDiffCoef4_0, WLDiffCoef4_1, WLDiffCoef4_2, WLDiffCoef4_3, WLDiffCoef4_4, nullptr},
+      {WLDiffCoef5_0, WLDiffCoef5_1, WLDiffCoef5_2, WLDiffCoef5_3, WLDiffCoef5_4, WLDiffCoef5_5},
+  };
+  if (n < 0 || n > 2 || p < 2 || p > 5 || k < 0 || k > p) return nullptr;
+  return kTable[p - 2][k] + n;
+}
+
 void ResetStore() {
   Zero(SlotFileName);
   Zero(TextFileName);
@@ -74,6 +85,10 @@ void ResetStore() {
   Zero(LinIntercept), Zero(LinSlope), Zero(LinRMS);
   MaxPix = 0;
   Zero(MaskApplied), Zero(WLFitDone);
+  Zero(WLDiffPower), Zero(WLDiffFitPower);
+  for (int p = 2; p <= 5; ++p)
+    for (int k = 0; k <= p; ++k)
+      for (int n = 0; n < 3; ++n) *WLDiffCoef(n, p, k) = 0;
 
   Zero(MaskCol), Zero(MaskWL);
   MaskCount = 0;

@@ -104,6 +104,18 @@ inline double LinIntercept[3], LinSlope[3], LinRMS[3];
 inline int16_t MaxPix = 0;
 inline int16_t MaskApplied[3], WLFitDone[3];
 
+// ---- Difference fit, per arc (1 and 2) ---------------------------------------------------
+inline int16_t WLDiffPower[3];     // power chosen in the window's combo box, 2 to 5
+inline int16_t WLDiffFitPower[3];  // power of the last polynomial actually fitted; 0 = none
+// Coefficient k of the polynomial of power p (x = pixel column), per arc.
+inline double WLDiffCoef2_0[3], WLDiffCoef2_1[3], WLDiffCoef2_2[3];
+inline double WLDiffCoef3_0[3], WLDiffCoef3_1[3], WLDiffCoef3_2[3], WLDiffCoef3_3[3];
+inline double WLDiffCoef4_0[3], WLDiffCoef4_1[3], WLDiffCoef4_2[3], WLDiffCoef4_3[3], WLDiffCoef4_4[3];
+inline double WLDiffCoef5_0[3], WLDiffCoef5_1[3], WLDiffCoef5_2[3], WLDiffCoef5_3[3], WLDiffCoef5_4[3],
+    WLDiffCoef5_5[3];
+// The coefficient store of arc n for power p (2 to 5) and x^k, 0 <= k <= p; nullptr otherwise.
+double* WLDiffCoef(int n, int p, int k);
+
 // ---- Line mask and wavelength table ------------------------------------------------------
 inline double MaskCol[kMaxLines + 1], MaskWL[kMaxLines + 1];
 inline int16_t MaskCount = 0;

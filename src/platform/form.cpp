@@ -5,7 +5,7 @@
 #include <QMap>
 #include <QResizeEvent>
 
-#include "platform/convert.h"
+#include "base/convert.h"
 #include "platform/twips.h"
 
 namespace tolmek {

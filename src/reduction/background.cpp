@@ -6,7 +6,7 @@
 #include "core/lsq.h"
 #include "core/port.h"
 #include "core/quicksort.h"
-#include "platform/convert.h"
+#include "base/convert.h"
 #include "reduction/column_state.h"
 #include "core/frame_extent.h"
 

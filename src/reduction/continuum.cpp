@@ -7,7 +7,7 @@
 #include "core/lsq.h"
 #include "core/plotframe.h"
 #include "core/port.h"
-#include "platform/convert.h"
+#include "base/convert.h"
 #include "reduction/crunch.h"
 
 namespace tolmek {

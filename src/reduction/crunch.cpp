@@ -7,7 +7,7 @@
 #include "core/format.h"
 #include "core/port.h"
 #include "core/store.h"
-#include "platform/convert.h"
+#include "base/convert.h"
 #include "reduction/background.h"
 #include "reduction/column_state.h"
 #include "core/frame_extent.h"

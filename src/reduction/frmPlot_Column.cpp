@@ -17,7 +17,7 @@
 #include "core/port.h"
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
-#include "platform/convert.h"
+#include "base/convert.h"
 #include "platform/controls.h"
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"

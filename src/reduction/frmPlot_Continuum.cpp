@@ -14,7 +14,7 @@
 #include "core/plotframe.h"
 #include "core/port.h"
 #include "core/store.h"
-#include "platform/convert.h"
+#include "base/convert.h"
 #include "platform/controls.h"
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"

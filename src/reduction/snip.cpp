@@ -2,7 +2,7 @@
 
 #include "core/port.h"
 #include "core/store.h"
-#include "platform/convert.h"
+#include "base/convert.h"
 #include "core/frame_extent.h"
 
 namespace tolmek {

@@ -19,9 +19,9 @@
 #include "core/port.h"
 #include "core/sidefiles.h"
 #include "core/store.h"
-#include "platform/convert.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "base/convert.h"
+#include "base/errors.h"
+#include "base/files.h"
 
 namespace tolmek {
 

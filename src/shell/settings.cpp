@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "core/store.h"
-#include "platform/convert.h"
-#include "platform/files.h"
+#include "base/convert.h"
+#include "base/files.h"
 
 namespace tolmek {
 

@@ -8,7 +8,7 @@
 
 #include "core/fits.h"
 #include "core/store.h"
-#include "platform/files.h"
+#include "base/files.h"
 #include "support/engine_test.h"
 #include "support/fits_fixture.h"
 #include "support/referee.h"

@@ -10,7 +10,7 @@
 
 #include "core/fits.h"
 #include "core/store.h"
-#include "platform/convert.h"
+#include "base/convert.h"
 #include "support/engine_test.h"
 #include "support/fits_fixture.h"
 #include "support/referee.h"

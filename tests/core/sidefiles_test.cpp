@@ -4,7 +4,7 @@
 
 #include "core/sidefiles.h"
 #include "core/store.h"
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "support/engine_test.h"
 #include "support/tempdir.h"
 

@@ -24,7 +24,7 @@
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
 #include "platform/app_exit.h"
-#include "platform/convert.h"
+#include "base/convert.h"
 #include "platform/form.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"

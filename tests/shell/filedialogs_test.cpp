@@ -12,8 +12,8 @@
 
 #include "core/fits.h"
 #include "core/store.h"
-#include "platform/errors.h"
-#include "platform/files.h"
+#include "base/errors.h"
+#include "base/files.h"
 #include "platform/form.h"
 #include "shell/filedialogs.h"
 #include "support/recording_port.h"

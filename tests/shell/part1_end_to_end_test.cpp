@@ -20,7 +20,7 @@
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
 #include "platform/app_exit.h"
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "platform/form.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"

@@ -12,7 +12,7 @@
 #include "core/port.h"
 #include "core/store.h"
 #include "platform/app_exit.h"
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "platform/form.h"
 #include "platform/messagebox.h"
 #include "shell/filedialogs.h"

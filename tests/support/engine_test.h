@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/store.h"
-#include "platform/errors.h"
+#include "base/errors.h"
 #include "support/recording_port.h"
 
 namespace tolmek::test {

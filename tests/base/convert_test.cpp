@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "platform/convert.h"
+#include "base/convert.h"
 
 using namespace tolmek;
 
