@@ -1,0 +1,7 @@
+#include "viewers/help.h"
+
+namespace tolmek {
+
+void ShowHelp(HelpPage) {}
+
+}  // namespace tolmek
