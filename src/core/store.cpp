@@ -89,6 +89,7 @@ void ResetStore() {
   for (int p = 2; p <= 5; ++p)
     for (int k = 0; k <= p; ++k)
       for (int n = 0; n < 3; ++n) *WLDiffCoef(n, p, k) = 0;
+  CalCd11 = CalCrval1 = 0;
 
   Zero(MaskCol), Zero(MaskWL);
   MaskCount = 0;

@@ -113,6 +113,9 @@ inline double WLDiffCoef3_0[3], WLDiffCoef3_1[3], WLDiffCoef3_2[3], WLDiffCoef3_
 inline double WLDiffCoef4_0[3], WLDiffCoef4_1[3], WLDiffCoef4_2[3], WLDiffCoef4_3[3], WLDiffCoef4_4[3];
 inline double WLDiffCoef5_0[3], WLDiffCoef5_1[3], WLDiffCoef5_2[3], WLDiffCoef5_3[3], WLDiffCoef5_4[3],
     WLDiffCoef5_5[3];
+
+// ---- Dispersion correction -----------------------------------------------------------------
+inline double CalCd11 = 0, CalCrval1 = 0;  // the scale put into the CD1_1 and CRVAL1 cards
 // The coefficient store of arc n for power p (2 to 5) and x^k, 0 <= k <= p; nullptr otherwise.
 double* WLDiffCoef(int n, int p, int k);
 

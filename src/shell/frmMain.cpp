@@ -19,6 +19,7 @@
 #include "base/convert.h"
 #include "base/errors.h"
 #include "base/files.h"
+#include "calibration/dispersion.h"
 #include "platform/messagebox.h"
 #include "reduction/badcolumn.h"
 #include "reduction/crunch.h"
@@ -472,9 +473,7 @@ void frmMain::Command16_Click() {
   Dialog(DialogKind::LoadDatafiles).SetCaption(QStringLiteral("Load Program 1-D Fits File"));
 }
 
-void frmMain::Command10_Click() {
-  // corrects the dispersion here once CorrectDispersion exists
-}
+void frmMain::Command10_Click() { CorrectDispersion(); }
 
 void frmMain::Command15_Click() {
   CurrentSlot = 4;
