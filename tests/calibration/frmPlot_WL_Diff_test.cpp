@@ -393,4 +393,31 @@ TEST_F(WLDiffWindow, ResizeDrawsTheFittedPowerAndAFreshLoadKeepsTheFit) {
   EXPECT_EQ(WLDiffFormTop[2], 950);
 }
 
+TEST_F(WLDiffWindow, ReadOutsAndPointerFollowTheMouse) {
+  NAxis1[1] = kN;
+  NLines[1] = 2;
+  LineCentroid[1][1] = 100;
+  LineDiff[1][1] = -0.37;
+  LineCentroid[1][2] = 900;
+  LineDiff[1][2] = 0.123;
+  PlotWLDiff(1);  // y from -0.39 to 0.14
+  TwipCanvas* c = Diff()->Canvas();
+  QLabel* column = Diff()->findChild<QLabel*>("Label7");
+  QLabel* diff = Diff()->findChild<QLabel*>("Label10");
+  // (7500, 2130) twips: pixel (500, 142).
+  QTest::mouseMove(c, QPoint(500, 142));
+  const float fx = static_cast<float>(6700.0 / 12785), fy = static_cast<float>((2130.0 - 3950) / 3650);
+  EXPECT_EQ(column->text().toStdString(), FormatFixed(999 * fx + 1, 6, 0));
+  EXPECT_EQ(column->text().toStdString(), "   525");
+  EXPECT_EQ(diff->text().toStdString(), FormatFixed(-0.39 - 0.53 * fy, 8, 3));
+  EXPECT_EQ(diff->text().toStdString(), "   -.126");
+  EXPECT_EQ(c->cursor().shape(), Qt::CrossCursor);
+  // Exactly on the box edge: the arrow, and the read-outs stay.
+  Diff()->Form_MouseMove(0, 0, 800, 2130);
+  EXPECT_EQ(c->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(column->text().toStdString(), "   525");
+  Diff()->Form_MouseMove(0, 0, 7500, 3950);
+  EXPECT_EQ(diff->text().toStdString(), "   -.126");
+}
+
 }  // namespace
