@@ -79,7 +79,7 @@ int Count(const QImage& img, const QColor& colour) {
   return n;
 }
 
-class WLDiffWindow : public ::testing::Test {
+class DifferenceWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetStore();
@@ -149,7 +149,7 @@ class WLDiffWindow : public ::testing::Test {
   std::vector<std::string> messages;
 };
 
-TEST_F(WLDiffWindow, OneMaskCalibratesALaterArc) {
+TEST_F(DifferenceWindow, OneMaskCalibratesALaterArc) {
   // The first arc of the night, identified and saved as a mask.
   LoadArc1("arc1.fts");
   SeedMask();
@@ -221,7 +221,7 @@ TEST_F(WLDiffWindow, OneMaskCalibratesALaterArc) {
   EXPECT_EQ(LabelOf(main, "Label31"), "DONE!");
 }
 
-TEST_F(WLDiffWindow, FlagsAndLabelsThroughEveryEvent) {
+TEST_F(DifferenceWindow, FlagsAndLabelsThroughEveryEvent) {
   LoadArc1("arc1.fts");
   SeedMask();
   struct Row {
@@ -273,6 +273,14 @@ TEST_F(WLDiffWindow, FlagsAndLabelsThroughEveryEvent) {
          NLines[1] = 8;
        },
        kFalse, kFalse, "DONE!", "", "DONE!", "", kTooFewLinesMessage},
+      {"Fit Differences with a mask applied leaves the count to the power",
+       [this] {
+         NLines[1] = 2;
+         MaskApplied[1] = kTrue;
+         Click(Diff(), "Command1");
+         NLines[1] = 8;
+       },
+       kTrue, kFalse, "DONE!", "", "DONE!", "", "For a fit of power 2, you need at least 3 terms.  Please try again."},
       {"Apply Mask, Calc. Fit and a fit again",
        [this] {
          ArcApplyMask(1);
@@ -308,7 +316,7 @@ TEST_F(WLDiffWindow, FlagsAndLabelsThroughEveryEvent) {
   }
 }
 
-TEST_F(WLDiffWindow, PlotsWithoutLinesAndWithAllDifferencesZero) {
+TEST_F(DifferenceWindow, PlotsWithoutLinesAndWithAllDifferencesZero) {
   NAxis1[1] = kN;
   for (int lines : {0, 3}) {
     SCOPED_TRACE(lines);
@@ -332,7 +340,7 @@ TEST_F(WLDiffWindow, PlotsWithoutLinesAndWithAllDifferencesZero) {
   }
 }
 
-TEST_F(WLDiffWindow, ResizeDrawsTheFittedPowerAndAFreshLoadKeepsTheFit) {
+TEST_F(DifferenceWindow, ResizeDrawsTheFittedPowerAndAFreshLoadKeepsTheFit) {
   NAxis1[1] = kN;
   NLines[1] = 6;
   for (int k = 1; k <= 6; ++k) {
@@ -346,8 +354,10 @@ TEST_F(WLDiffWindow, ResizeDrawsTheFittedPowerAndAFreshLoadKeepsTheFit) {
   const double c1 = WLDiffCoef3_1[1];
   ChoosePower(2);
 
-  // Window 1 keeps its place at a resize and stores its size; the curve is still the power-3 one.
+  // Window 1 keeps its place at a resize and stores its size; the curve is still the power-3 one,
+  // and the window replots its own arc whatever the current slot.
   const int16_t left = WLDiffFormLeft[1];
+  CurrentSlot = 2;
   Diff()->MoveTo(2000, 1500);
   Diff()->SetSize(12000, 5400);
   QApplication::processEvents();
@@ -355,6 +365,7 @@ TEST_F(WLDiffWindow, ResizeDrawsTheFittedPowerAndAFreshLoadKeepsTheFit) {
   EXPECT_EQ(WLDiffFormHeight[1], 5400);
   EXPECT_EQ(WLDiffFormLeft[1], left);
   EXPECT_EQ(WLDiffRight[1], 12000 - 415);
+  EXPECT_EQ(WLDiffRight[2], 0);
   const QImage img = Diff()->Canvas()->Image();
   EXPECT_TRUE(Near(img, WLDiffScreenX(1, 500), WLDiffScreenY(1, WLDiffPolynomial(1, 3, 500)), kBlue));
   EXPECT_EQ(Diff()->findChild<QPushButton*>("Command1")->y(), TwipsToPixels(5400 - 1400));
@@ -393,7 +404,7 @@ TEST_F(WLDiffWindow, ResizeDrawsTheFittedPowerAndAFreshLoadKeepsTheFit) {
   EXPECT_EQ(WLDiffFormTop[2], 950);
 }
 
-TEST_F(WLDiffWindow, ReadOutsAndPointerFollowTheMouse) {
+TEST_F(DifferenceWindow, ReadOutsAndPointerFollowTheMouse) {
   NAxis1[1] = kN;
   NLines[1] = 2;
   LineCentroid[1][1] = 100;

@@ -16,7 +16,7 @@ using namespace tolmek::test;
 
 namespace {
 
-class ApplyMaskTest : public EngineTest {
+class MaskApplication : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -34,7 +34,7 @@ class ApplyMaskTest : public EngineTest {
   }
 };
 
-TEST_F(ApplyMaskTest, Cases) {
+TEST_F(MaskApplication, Cases) {
   struct Case {
     const char* what;
     std::vector<std::pair<double, double>> mask;
@@ -110,7 +110,7 @@ TEST_F(ApplyMaskTest, Cases) {
   }
 }
 
-TEST_F(ApplyMaskTest, LaterWavelengthOfTwoOnOnePeakStaysAtThePixel) {
+TEST_F(MaskApplication, LaterWavelengthOfTwoOnOnePeakStaysAtThePixel) {
   SetMask({{262, 5100}, {259, 5101}, {240, 5000}});
   ASSERT_TRUE(ApplyMask(1));
   EXPECT_EQ(LineWL[1][1], 5100);
@@ -118,7 +118,7 @@ TEST_F(ApplyMaskTest, LaterWavelengthOfTwoOnOnePeakStaysAtThePixel) {
   EXPECT_EQ(PeakWL[1][262], 5101);
 }
 
-TEST_F(ApplyMaskTest, WithoutMaskFileNothingChanges) {
+TEST_F(MaskApplication, WithoutMaskFileNothingChanges) {
   MaskFileName.clear();
   SetMask({{240, 5000}, {262, 5100}});
   EXPECT_FALSE(ApplyMask(1));
@@ -127,7 +127,7 @@ TEST_F(ApplyMaskTest, WithoutMaskFileNothingChanges) {
   EXPECT_EQ(MaskApplied[1], kFalse);
 }
 
-TEST_F(ApplyMaskTest, TwiceGivesTheSameLinesAndFit) {
+TEST_F(MaskApplication, TwiceGivesTheSameLinesAndFit) {
   SetMask({{240, 5000}, {262, 5100}});
   int marks = 0;
   ASSERT_TRUE(ApplyMask(1, [&](int) { ++marks; }));
@@ -141,7 +141,7 @@ TEST_F(ApplyMaskTest, TwiceGivesTheSameLinesAndFit) {
   EXPECT_EQ(marks, 2);  // drawn over each other
 }
 
-TEST_F(ApplyMaskTest, ReplacesEarlierIdentificationsAndKeepsTheirRms) {
+TEST_F(MaskApplication, ReplacesEarlierIdentificationsAndKeepsTheirRms) {
   // Four lines identified by hand before, with their fit's RMS.
   NLines[1] = 4;
   LinRMS[1] = 0.123;
@@ -153,7 +153,7 @@ TEST_F(ApplyMaskTest, ReplacesEarlierIdentificationsAndKeepsTheirRms) {
   EXPECT_EQ(PeakWL[1][100], 4500);  // kept, but not among the lines
 }
 
-TEST_F(ApplyMaskTest, AMaskFromOneArcIdentifiesTheOtherShifted) {
+TEST_F(MaskApplication, AMaskFromOneArcIdentifiesTheOtherShifted) {
   // The mask of arc 1's lines applied to arc 2, whose lines lie 0.4 pixel further right.
   const auto lines = TestLines();
   FillArc(1, 1000, lines);
@@ -170,7 +170,7 @@ TEST_F(ApplyMaskTest, AMaskFromOneArcIdentifiesTheOtherShifted) {
   EXPECT_NEAR(LinSlope[2], 1.2, 0.01);
 }
 
-TEST_F(ApplyMaskTest, ClearsTheDifferenceFitOfThatArcOnly) {
+TEST_F(MaskApplication, ClearsTheDifferenceFitOfThatArcOnly) {
   WLFitDone[1] = WLFitDone[2] = kTrue;
   SetMask({{240, 5000}, {262, 5100}});
   ASSERT_TRUE(ApplyMask(1));
@@ -182,7 +182,7 @@ TEST_F(ApplyMaskTest, ClearsTheDifferenceFitOfThatArcOnly) {
   EXPECT_FALSE(port.WasWritten("frmMain", "Label32"));
 }
 
-TEST(MaskPeaks, CentroidOfTheWorkedExamples) {
+TEST(MaskPeakStandIn, CentroidOfTheWorkedExamples) {
   ResetStore();
   CurrentSlot = 1;
   NAxis1[1] = 7;
@@ -207,9 +207,9 @@ TEST(MaskPeaks, CentroidOfTheWorkedExamples) {
   EXPECT_EQ(m, 3);
 }
 
-class CalcFitTest : public EngineTest {};
+class DifferencesFromLinearFit : public EngineTest {};
 
-TEST_F(CalcFitTest, ThreeLinesGiveThreeDifferencesTwoGiveTheMessage) {
+TEST_F(DifferencesFromLinearFit, ThreeLinesGiveThreeDifferencesTwoGiveTheMessage) {
   LinIntercept[2] = 4000;
   LinSlope[2] = 2;
   const double centroid[] = {0, 100, 200, 300};

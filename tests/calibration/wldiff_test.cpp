@@ -19,7 +19,7 @@ using namespace tolmek::test;
 
 namespace {
 
-class WLDiffTest : public EngineTest {
+class DifferenceFit : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
@@ -38,7 +38,7 @@ class WLDiffTest : public EngineTest {
   }
 };
 
-TEST_F(WLDiffTest, AxesAndBox) {
+TEST_F(DifferenceFit, AxesAndBox) {
   struct Case {
     const char* what;
     std::vector<double> diffs;
@@ -72,7 +72,7 @@ TEST_F(WLDiffTest, AxesAndBox) {
   EXPECT_EQ(WLDiffRight[2], 0);
 }
 
-TEST_F(WLDiffTest, MappingsAndReadouts) {
+TEST_F(DifferenceFit, MappingsAndReadouts) {
   SetLines(2, {100, 900}, {-0.37, 0.123});
   SetWLDiffAxes(2);  // y from -0.39 to 0.14
   EXPECT_DOUBLE_EQ(WLDiffScreenX(2, 1), 800);
@@ -84,7 +84,7 @@ TEST_F(WLDiffTest, MappingsAndReadouts) {
   EXPECT_NEAR(WLDiffDifferenceReadout(2, 3950 - 3650 / 2.0), (WLDiffYMin[2] + WLDiffYMax[2]) / 2, 1e-6);
 }
 
-TEST_F(WLDiffTest, FitRefusalsAndFits) {
+TEST_F(DifferenceFit, FitRefusalsAndFits) {
   struct Case {
     int power, lines;
     bool sameColumn;  // two of the lines at one centroid
@@ -130,7 +130,7 @@ TEST_F(WLDiffTest, FitRefusalsAndFits) {
   }
 }
 
-TEST_F(WLDiffTest, CurveRunsOverEveryPixelFromPixelOne) {
+TEST_F(DifferenceFit, CurveRunsOverEveryPixelFromPixelOne) {
   SetLines(1, {100, 900}, {-0.37, 0.123}, 1000);
   SetWLDiffAxes(1);
   WLDiffCoef4_0[1] = 0.1;
@@ -153,7 +153,7 @@ c = np.polyfit(pts[:, 0], pts[:, 1], power)
 np.polyval(c, np.arange(1, pixels + 1, dtype=float)).astype('<f8').tofile(out)
 )";
 
-TEST_F(WLDiffTest, PolynomialsAgreeWithNumpy) {
+TEST_F(DifferenceFit, PolynomialsAgreeWithNumpy) {
   REQUIRE_PYTHON("numpy");
   TempDir dir;
   constexpr int kPixels = 2048;
