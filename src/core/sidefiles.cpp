@@ -18,6 +18,10 @@ constexpr const char* kMaskTitle =
     "Mask data for line identification.  Peak column; tabular wavelength (Angstroms).";
 constexpr const char* kNoLinesMessage = "There are no centroided peaks and tabular wavelengths to save.";
 constexpr const char* kNotMaskMessage = "This is not a mask file for this program.  Please try again.";
+std::string BadMaskLineMessage(int k) {
+  return "Line " + TrimmedTextForm(k) +
+         " of the mask is not a column from -32768 to 32767 and a wavelength.  Please try again.";
+}
 constexpr const char* kNoTableMessage =
     "Wavelength file 'WL_table.txt' not found - load from menu bar or enter tabular values manually.";
 
@@ -25,6 +29,30 @@ constexpr const char* kNoTableMessage =
 // also at a blank), a quoted item may hold commas, and the delimiter after an item is consumed,
 // so that a file ending with one line end after its last item is at its end. Reading at the end
 // of the file is error 62.
+// True when the text, apart from blanks around it, is one number: sign, digits with an
+// optional point, an optional E or D exponent.
+bool IsNumberText(std::string_view t) {
+  size_t i = 0, n = t.size();
+  while (i < n && (t[i] == ' ' || t[i] == '\t')) ++i;
+  while (n > i && (t[n - 1] == ' ' || t[n - 1] == '\t')) --n;
+  if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+  bool digits = false;
+  while (i < n && t[i] >= '0' && t[i] <= '9') ++i, digits = true;
+  if (i < n && t[i] == '.') {
+    ++i;
+    while (i < n && t[i] >= '0' && t[i] <= '9') ++i, digits = true;
+  }
+  if (!digits) return false;
+  if (i < n && (t[i] == 'e' || t[i] == 'E' || t[i] == 'd' || t[i] == 'D')) {
+    ++i;
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    bool exponent = false;
+    while (i < n && t[i] >= '0' && t[i] <= '9') ++i, exponent = true;
+    if (!exponent) return false;
+  }
+  return i == n;
+}
+
 class ItemReader {
  public:
   explicit ItemReader(std::string_view data) : d_(data) {}
@@ -56,19 +84,23 @@ class ItemReader {
     return 0;
   }
 
-  // A number: its leading numeric text; an item without one counts as 0.
-  int InputNumber(double& out) {
+  // A number: its leading numeric text; an item without one counts as 0. *whole tells whether
+  // the item was a number and nothing else.
+  int InputNumber(double& out, bool* whole = nullptr) {
     SkipBlanks();
     if (Eof()) return kErrPastEnd;
+    std::string item;
     if (d_[pos_] == '"') {
-      out = Val(Quoted());
-      return 0;
+      item = Quoted();
+    } else {
+      size_t start = pos_;
+      while (!Eof() && !IsBlank(d_[pos_]) && d_[pos_] != ',' && !AtLineEnd()) ++pos_;
+      item.assign(d_.substr(start, pos_ - start));
+      SkipBlanks();
+      SkipDelimiter();
     }
-    size_t start = pos_;
-    while (!Eof() && !IsBlank(d_[pos_]) && d_[pos_] != ',' && !AtLineEnd()) ++pos_;
-    out = Val(d_.substr(start, pos_ - start));
-    SkipBlanks();
-    SkipDelimiter();
+    out = Val(item);
+    if (whole) *whole = IsNumberText(item);
     return 0;
   }
 
@@ -187,10 +219,18 @@ void ReadMask() {
       FileError(kErrSubscript);
       return;
     }
-    int err = in.InputNumber(col[k]);
-    if (!err) err = in.InputNumber(wl[k]);
+    bool colIsNumber = false, wlIsNumber = false;
+    int err = in.InputNumber(col[k], &colIsNumber);
+    if (!err) err = in.InputNumber(wl[k], &wlIsNumber);
     if (err) {
       FileError(err);
+      return;
+    }
+    // A column is used as a pixel number, so it must fit one; a line that is not two numbers
+    // would otherwise become a line at column 0 or wavelength 0.
+    const double pixel = RoundHalfEven(col[k]);
+    if (!colIsNumber || !wlIsNumber || !std::isfinite(wl[k]) || !(pixel >= -32768 && pixel <= 32767)) {
+      ui().Message(BadMaskLineMessage(k));
       return;
     }
   } while (!in.Eof());

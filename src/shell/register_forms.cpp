@@ -1,5 +1,6 @@
 #include "shell/register_forms.h"
 
+#include "calibration/frmPlot_WL_Diff.h"
 #include "platform/form.h"
 #include "reduction/frmPlot_Column.h"
 #include "reduction/frmPlot_Continuum.h"
@@ -13,6 +14,7 @@ void RegisterAllForms() {
   RegisterFileDialogs();
   RegisterForm(QString::fromLatin1(frmPlot_Column::kName), [] { return new frmPlot_Column; });
   RegisterForm(QStringLiteral("frmPlot_Continuum"), [] { return new frmPlot_Continuum; });
+  RegisterWLDiffForms();
 }
 
 }  // namespace tolmek

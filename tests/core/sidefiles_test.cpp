@@ -82,6 +82,11 @@ TEST_F(SideFiles, WriteMaskWithoutLinesWritesNothing) {
   EXPECT_EQ(MaskCount, 2);
 }
 
+std::string BadLine(int k) {
+  return "Line " + std::to_string(k) +
+         " of the mask is not a column from -32768 to 32767 and a wavelength.  Please try again.";
+}
+
 TEST_F(SideFiles, ReadMaskCases) {
   struct Case {
     const char* what;
@@ -98,6 +103,10 @@ TEST_F(SideFiles, ReadMaskCases) {
       {"no final line end", kTitle + "\r\n 1  4000 \r\n 2  4001", 2, ""},
       {"comma separators", "Mask data\r\n1,4000,2,4001\r\n", 2, ""},
       {"empty last line", MaskOf(3) + "\r\n", 2, FileErrorMessage(kErrPastEnd)},
+      {"a column that is not a number", kTitle + "\r\n 1  4000 \r\nabc  4001 \r\n", 2, BadLine(2)},
+      {"a wavelength that is not a number", kTitle + "\r\n 1  4000 \r\n 2  40x1 \r\n", 2, BadLine(2)},
+      {"a column beyond 16 bits", kTitle + "\r\n 32767.5  4000 \r\n", 2, BadLine(1)},
+      {"a column below 16 bits", kTitle + "\r\n 1  4000 \r\n-32769  4001 \r\n", 2, BadLine(2)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,6 +142,19 @@ TEST_F(SideFiles, ReadMaskCases) {
       EXPECT_FALSE(port.busy);
     }
   }
+}
+
+TEST_F(SideFiles, ReadMaskTakesThe16BitExtremesAndExponents) {
+  CurrentSlot = 2;
+  MaskFileName = "edge.msk";
+  WriteFile(dir.File("edge.msk"), kTitle + "\r\n-32768  4.0005E+03 \r\n 32767.4  4001D0 \r\n");
+  ReadMask();
+  EXPECT_TRUE(port.messages.empty());
+  ASSERT_EQ(MaskCount, 2);
+  EXPECT_EQ(MaskCol[1], -32768);
+  EXPECT_EQ(MaskWL[1], 4000.5);
+  EXPECT_EQ(MaskCol[2], 32767.4);
+  EXPECT_EQ(MaskWL[2], 4001);
 }
 
 TEST_F(SideFiles, ReadMaskOfAMissingFileReportsError53) {

@@ -1,0 +1,434 @@
+// The wavelength-difference window and the arc windows' mask and fit commands on real widgets:
+// the main window, the file dialogs, and stand-ins for the arc windows that carry their status
+// labels and drawing surface. Plots are checked on the canvas image (15 twips to a pixel).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calibration/frmPlot_Arc_commands.h"
+#include "calibration/frmPlot_WL_Diff.h"
+#include "calibration/linefit.h"
+#include "calibration/wldiff.h"
+#include "calibration/wldiff_fixture.h"
+#include "core/format.h"
+#include "core/plotframe.h"
+#include "core/port.h"
+#include "core/store.h"
+#include "base/errors.h"
+#include "platform/TwipCanvas.h"
+#include "platform/app_exit.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/messagebox.h"
+#include "platform/twips.h"
+#include "shell/filedialogs.h"
+#include "shell/register_forms.h"
+#include "support/fits_fixture.h"
+#include "support/tempdir.h"
+
+using namespace tolmek;
+using namespace tolmek::test;
+
+namespace {
+
+const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kMagenta(255, 0, 255), kBlack(0, 0, 0);
+constexpr int kN = 1000;
+
+// The arc window as far as these commands reach it: its status labels and its drawing surface.
+class ArcStandIn : public Form {
+ public:
+  explicit ArcStandIn(int arc) : Form(QStringLiteral("frmPlot_Arc%1").arg(arc), new TwipCanvas) {
+    for (const char* name : {"Label13", "Label15", "Label16"}) NewLabel(Surface(), name, "", false);
+  }
+};
+
+std::string ArcFile(double shift) {
+  FillArc(1, kN, TestLines(), shift);
+  auto cards = ImageCards(-32, {kN});
+  cards.push_back(Card("OBJECT  = 'ThAr'"));
+  std::string data;
+  for (int i = 1; i <= kN; ++i) data += BeFloat(static_cast<float>(Spec[1][i]));
+  return FitsBytes(cards, data);
+}
+
+bool Near(const QImage& img, double x, double y, const QColor& colour, int reach = 1) {
+  const int px = TwipsToPixels(x), py = TwipsToPixels(y);
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx)
+      if (img.valid(px + dx, py + dy) && img.pixelColor(px + dx, py + dy) == colour) return true;
+  return false;
+}
+
+int Count(const QImage& img, const QColor& colour) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixelColor(x, y) == colour) ++n;
+  return n;
+}
+
+class DifferenceWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetStore();
+    ResetPlotFrame();
+    ClearErrorText();
+    dir = std::make_unique<TempDir>();
+    WriteFile(dir->File("WL_Table.txt"), "header\r\n4046.56 Hg I\r\n");
+    WriteFile(dir->File("arc1.fts"), ArcFile(0));
+    WriteFile(dir->File("arc1b.fts"), ArcFile(0.4));
+    ResetStore();
+    SetMessageFunction([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
+    SetEndProgramFunction([] {});
+    RegisterAllForms();
+    for (int arc = 1; arc <= 2; ++arc)
+      RegisterForm(QStringLiteral("frmPlot_Arc%1").arg(arc), [arc] { return new ArcStandIn(arc); });
+    main = LoadForm("frmMain");
+    main->ShowForm();
+    messages.clear();  // no settings file here: the defaults message
+  }
+  void TearDown() override {
+    DestroyAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetMessageFunction(nullptr);
+    SetEndProgramFunction(nullptr);
+    SetUi(nullptr);
+    dir.reset();
+  }
+
+  // Reads a file into slot 1 as step 8's "Load ..." does, and shows the arc window's stand-in
+  // with the plot box that the arc plot computes.
+  void LoadArc1(const QString& name) {
+    QTest::mouseClick(main->findChild<QPushButton*>("Command12"), Qt::LeftButton);
+    FileDialog& d = Dialog(DialogKind::LoadDatafiles);
+    d.SelectPattern(3);
+    d.SetName(name);
+    QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    ASSERT_EQ(SlotFileName[1], name.toStdString());
+    Form* arc = LoadForm("frmPlot_Arc1");
+    arc->SetSize(ArcFormWidth[1], ArcFormHeight[1]);
+    arc->ShowForm();
+    ArcXMin[1] = 1;
+    ArcXMax[1] = ArcXSpan[1] = kN;
+    ComputePlotBox(ArcRecord(1), ArcFormWidth[1], ArcFormHeight[1], kArcFrame);
+  }
+  // The mask of the test lines at their true wavelengths, as if identified by hand.
+  static void SeedMask() {
+    MaskFileName = "seed";
+    const auto lines = TestLines();
+    MaskCount = static_cast<int16_t>(lines.size());
+    for (size_t k = 0; k < lines.size(); ++k) {
+      MaskCol[k + 1] = lines[k].centre;
+      MaskWL[k + 1] = TrueWavelength(lines[k].centre);
+    }
+  }
+
+  frmPlot_WL_Diff* Diff() const { return static_cast<frmPlot_WL_Diff*>(FindForm("frmPlot_WL_Diff1")); }
+  Form* Arc() const { return FindForm("frmPlot_Arc1"); }
+  static QString LabelOf(Form* f, const char* name) {
+    auto* l = f ? f->findChild<QLabel*>(name) : nullptr;
+    return l ? l->text() : QStringLiteral("(none)");
+  }
+  void Click(Form* f, const char* name) { QTest::mouseClick(f->findChild<QPushButton*>(name), Qt::LeftButton); }
+  void ChoosePower(int power) { Diff()->findChild<QComboBox*>("Combo1")->setCurrentIndex(power - 2); }
+
+  std::unique_ptr<TempDir> dir;
+  Form* main = nullptr;
+  std::vector<std::string> messages;
+};
+
+TEST_F(DifferenceWindow, OneMaskCalibratesALaterArc) {
+  // The first arc of the night, identified and saved as a mask.
+  LoadArc1("arc1.fts");
+  SeedMask();
+  ArcApplyMask(1);
+  ASSERT_EQ(NLines[1], 8);
+  ArcSaveMask(1);
+  FileDialog& save = Dialog(DialogKind::SaveMask);
+  ASSERT_TRUE(save.isVisible());
+  save.SetName("night.dat");
+  QTest::mouseClick(save.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  ASSERT_TRUE(FileExists(dir->File("night.dat")));
+
+  // A later arc, its lines 0.4 pixel further right.
+  LoadArc1("arc1b.fts");
+  EXPECT_EQ(NLines[1], 0);
+  EXPECT_EQ(MaskApplied[1], kFalse);
+  MaskCount = 0;
+  ArcLoadMask(1);
+  FileDialog& load = Dialog(DialogKind::LoadMask);
+  ASSERT_TRUE(load.isVisible());
+  EXPECT_EQ(load.findChild<QComboBox*>("Combo1")->currentText(), "*.dat");
+  QListWidget* files = load.findChild<QListWidget*>("File1");
+  ASSERT_EQ(files->count(), 1);
+  EXPECT_EQ(files->item(0)->text(), "night.dat");
+  load.SetName("night.dat");
+  QTest::mouseClick(load.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+  EXPECT_EQ(MaskCount, 8);
+  EXPECT_EQ(LabelOf(Arc(), "Label13"), "night.dat");
+
+  ArcApplyMask(1);
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(NLines[1], 8);
+  const auto lines = TestLines();
+  for (int k = 1; k <= 8; ++k) EXPECT_NEAR(LineCentroid[1][k], lines[k - 1].centre + 0.4, 0.02) << k;
+  EXPECT_EQ(LabelOf(Arc(), "Label15"), "DONE!");
+  // The marks at the top of the arc plot.
+  const QImage arcImage = static_cast<TwipCanvas*>(Arc()->Surface())->Image();
+  const double markX = ArcLeft[1] + ArcWidth[1] * (LineCentroid[1][4] - 1) / (kN - 1.0);
+  EXPECT_TRUE(Near(arcImage, markX, ArcTop[1] + 60, kMagenta));
+
+  ArcCalcFit(1);
+  ASSERT_NE(Diff(), nullptr);
+  ASSERT_TRUE(Diff()->isVisible());
+  EXPECT_EQ(Diff()->windowTitle(), "Plot Wavelength Differences - Arc 1");
+  EXPECT_EQ(LabelOf(Arc(), "Label16"), "DONE!");
+  QImage img = Diff()->Canvas()->Image();
+  for (int k = 1; k <= 8; ++k)
+    EXPECT_TRUE(Near(img, WLDiffScreenX(1, LineCentroid[1][k]), WLDiffScreenY(1, LineDiff[1][k]), kRed)) << k;
+  EXPECT_EQ(Count(img, kBlue), 0);
+
+  ChoosePower(3);
+  EXPECT_EQ(WLDiffPower[1], 3);
+  Click(Diff(), "Command1");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(WLFitDone[1], kTrue);
+  EXPECT_EQ(WLDiffFitPower[1], 3);
+  EXPECT_EQ(LabelOf(Diff(), "Label13"), "DONE!");
+  EXPECT_EQ(LabelOf(main, "Label31"), "DONE!");
+  img = Diff()->Canvas()->Image();
+  for (int i : {1, 250, 500, 750, 999})
+    EXPECT_TRUE(Near(img, WLDiffScreenX(1, i), WLDiffScreenY(1, WLDiffPolynomial(1, 3, i)), kBlue)) << i;
+  // The fitted curve follows the differences.
+  for (int k = 1; k <= 8; ++k) EXPECT_NEAR(WLDiffPolynomial(1, 3, LineCentroid[1][k]), LineDiff[1][k], 0.02) << k;
+
+  Click(Diff(), "Command6");
+  EXPECT_FALSE(Diff()->isVisible());
+  EXPECT_FALSE(Arc()->isVisible());
+  EXPECT_TRUE(main->findChild<QPushButton*>("Command9")->isEnabled());
+  EXPECT_EQ(LabelOf(main, "Label31"), "DONE!");
+}
+
+TEST_F(DifferenceWindow, FlagsAndLabelsThroughEveryEvent) {
+  LoadArc1("arc1.fts");
+  SeedMask();
+  struct Row {
+    const char* event;
+    std::function<void()> act;
+    int16_t maskApplied, fitDone;
+    const char* arcMask;     // the arc window's Label15
+    const char* arcFit;      // its Label16
+    const char* diffStatus;  // the difference window's Label13
+    const char* mainStatus;  // the main window's Label31
+    std::string message;
+  };
+  const Row rows[] = {
+      {"Apply Mask", [] { ArcApplyMask(1); }, kTrue, kFalse, "DONE!", "", "", "", ""},
+      {"Calc. Fit", [] { ArcCalcFit(1); }, kTrue, kFalse, "DONE!", "DONE!", "", "", ""},
+      {"Fit Differences at power 5 is refused",
+       [this] {
+         ChoosePower(5);
+         Click(Diff(), "Command1");
+       },
+       kTrue, kFalse, "DONE!", "DONE!", "", "", kPower5Message},
+      {"OK before a fit", [this] { Click(Diff(), "Command6"); }, kTrue, kFalse, "DONE!", "DONE!", "", "",
+       kNeedFitMessage},
+      {"Fit Differences at power 4",
+       [this] {
+         ChoosePower(4);
+         Click(Diff(), "Command1");
+       },
+       kTrue, kTrue, "DONE!", "DONE!", "DONE!", "DONE!", ""},
+      {"another power chosen keeps the fit",
+       [this] {
+         ChoosePower(2);
+         EXPECT_EQ(WLDiffFitPower[1], 4);
+       },
+       kTrue, kTrue, "DONE!", "DONE!", "DONE!", "DONE!", ""},
+      {"Reset", [this] { Click(Diff(), "Command3"); }, kTrue, kFalse, "DONE!", "DONE!", "DONE!", "DONE!", ""},
+      {"Fit Differences at power 2",
+       [this] {
+         Click(Diff(), "Command1");
+         EXPECT_EQ(WLDiffFitPower[1], 2);
+       },
+       kTrue, kTrue, "DONE!", "DONE!", "DONE!", "DONE!", ""},
+      {"Apply Mask changes the linear fit", [] { ArcApplyMask(1); }, kTrue, kFalse, "DONE!", "", "DONE!", "", ""},
+      {"Fit Differences with too few lines and no mask",
+       [this] {
+         NLines[1] = 2;
+         MaskApplied[1] = kFalse;
+         Click(Diff(), "Command1");
+         NLines[1] = 8;
+       },
+       kFalse, kFalse, "DONE!", "", "DONE!", "", kTooFewLinesMessage},
+      {"Fit Differences with a mask applied leaves the count to the power",
+       [this] {
+         NLines[1] = 2;
+         MaskApplied[1] = kTrue;
+         Click(Diff(), "Command1");
+         NLines[1] = 8;
+       },
+       kTrue, kFalse, "DONE!", "", "DONE!", "", "For a fit of power 2, you need at least 3 terms.  Please try again."},
+      {"Apply Mask, Calc. Fit and a fit again",
+       [this] {
+         ArcApplyMask(1);
+         ArcCalcFit(1);
+         Click(Diff(), "Command1");
+       },
+       kTrue, kTrue, "DONE!", "DONE!", "DONE!", "DONE!", ""},
+      {"the main window's Load ... of the arc",
+       [this] {
+         QTest::mouseClick(main->findChild<QPushButton*>("Command12"), Qt::LeftButton);
+         Dialog(DialogKind::LoadDatafiles).HideForm();
+       },
+       kFalse, kTrue, "DONE!", "DONE!", "DONE!", "DONE!", ""},
+      {"reading a new arc into the slot", [this] { LoadArc1("arc1b.fts"); }, kFalse, kFalse, "DONE!", "DONE!", "",
+       "", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.event);
+    messages.clear();
+    r.act();
+    EXPECT_EQ(MaskApplied[1], r.maskApplied);
+    EXPECT_EQ(WLFitDone[1], r.fitDone);
+    EXPECT_EQ(LabelOf(Arc(), "Label15"), r.arcMask);
+    EXPECT_EQ(LabelOf(Arc(), "Label16"), r.arcFit);
+    if (Diff()) {
+      EXPECT_EQ(LabelOf(Diff(), "Label13"), r.diffStatus);
+    }
+    EXPECT_EQ(LabelOf(main, "Label31"), r.mainStatus);
+    if (r.message.empty())
+      EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0]);
+    else
+      EXPECT_EQ(messages, std::vector<std::string>{r.message});
+  }
+}
+
+TEST_F(DifferenceWindow, PlotsWithoutLinesAndWithAllDifferencesZero) {
+  NAxis1[1] = kN;
+  for (int lines : {0, 3}) {
+    SCOPED_TRACE(lines);
+    NLines[1] = static_cast<int16_t>(lines);
+    for (int k = 1; k <= lines; ++k) {
+      LineCentroid[1][k] = 200.0 * k;
+      LineDiff[1][k] = 0;
+    }
+    PlotWLDiff(1);
+    ASSERT_TRUE(Diff()->isVisible());
+    EXPECT_EQ(WLDiffYMin[1], 0);
+    EXPECT_EQ(WLDiffYRange[1], 1);
+    const QImage img = Diff()->Canvas()->Image();
+    EXPECT_TRUE(Near(img, 800, 2000, kBlack));  // the box's left side
+    // The top tick of a span of 1 in steps of 0.2 (single precision keeps 5 x 0.2 above 1).
+    EXPECT_EQ(LabelOf(Diff(), "Label4"), QString::fromStdString(FormatFixed(0.8, 6, 1)));
+    EXPECT_EQ(LabelOf(Diff(), "Label8"), QString::fromStdString(FormatFixed(0, 6, 1)));
+    if (lines) {
+      EXPECT_TRUE(Near(img, WLDiffScreenX(1, 400), WLDiffScreenY(1, 0), kRed));
+    }
+  }
+}
+
+TEST_F(DifferenceWindow, ResizeDrawsTheFittedPowerAndAFreshLoadKeepsTheFit) {
+  NAxis1[1] = kN;
+  NLines[1] = 6;
+  for (int k = 1; k <= 6; ++k) {
+    LineCentroid[1][k] = 150.0 * k;
+    LineDiff[1][k] = 0.3 * std::sin(k);
+  }
+  PlotWLDiff(1);
+  ChoosePower(3);
+  Click(Diff(), "Command1");
+  ASSERT_EQ(WLFitDone[1], kTrue);
+  const double c1 = WLDiffCoef3_1[1];
+  ChoosePower(2);
+
+  // Window 1 keeps its place at a resize and stores its size; the curve is still the power-3 one,
+  // and the window replots its own arc whatever the current slot.
+  const int16_t left = WLDiffFormLeft[1];
+  CurrentSlot = 2;
+  Diff()->MoveTo(2000, 1500);
+  Diff()->SetSize(12000, 5400);
+  QApplication::processEvents();
+  EXPECT_EQ(WLDiffFormWidth[1], 12000);
+  EXPECT_EQ(WLDiffFormHeight[1], 5400);
+  EXPECT_EQ(WLDiffFormLeft[1], left);
+  EXPECT_EQ(WLDiffRight[1], 12000 - 415);
+  EXPECT_EQ(WLDiffRight[2], 0);
+  const QImage img = Diff()->Canvas()->Image();
+  EXPECT_TRUE(Near(img, WLDiffScreenX(1, 500), WLDiffScreenY(1, WLDiffPolynomial(1, 3, 500)), kBlue));
+  EXPECT_EQ(Diff()->findChild<QPushButton*>("Command1")->y(), TwipsToPixels(5400 - 1400));
+
+  // The close box stores the place; the next load sets the combo back to power 4, the fit stays.
+  Diff()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(WLDiffFormLeft[1], 2000);
+  EXPECT_EQ(FindForm("frmPlot_WL_Diff1"), nullptr);
+  PlotWLDiff(1);
+  EXPECT_EQ(Diff()->findChild<QComboBox*>("Combo1")->currentIndex(), 2);
+  EXPECT_EQ(WLDiffPower[1], 4);
+  EXPECT_EQ(WLDiffFitPower[1], 3);
+  EXPECT_EQ(WLDiffCoef3_1[1], c1);
+  EXPECT_EQ(WLFitDone[1], kTrue);
+  EXPECT_EQ(LabelOf(Diff(), "Label13"), "");
+
+  // Window 2 stores its place at a resize as well; Cancel stores it, Exit does not.
+  NAxis1[2] = kN;
+  PlotWLDiff(2);
+  Form* w2 = FindForm("frmPlot_WL_Diff2");
+  ASSERT_NE(w2, nullptr);
+  w2->MoveTo(3000, 900);
+  w2->SetSize(13000, 5800);
+  QApplication::processEvents();
+  EXPECT_EQ(WLDiffFormLeft[2], 3000);
+  EXPECT_EQ(WLDiffFormHeight[2], 5800);
+  w2->MoveTo(3300, 950);
+  w2->findChild<QAction*>("mExit")->trigger();
+  EXPECT_FALSE(w2->isVisible());
+  EXPECT_EQ(WLDiffFormLeft[2], 3000);
+  w2->ShowForm();
+  Click(w2, "Command2");
+  EXPECT_FALSE(w2->isVisible());
+  EXPECT_EQ(WLDiffFormLeft[2], 3300);
+  EXPECT_EQ(WLDiffFormTop[2], 950);
+}
+
+TEST_F(DifferenceWindow, ReadOutsAndPointerFollowTheMouse) {
+  NAxis1[1] = kN;
+  NLines[1] = 2;
+  LineCentroid[1][1] = 100;
+  LineDiff[1][1] = -0.37;
+  LineCentroid[1][2] = 900;
+  LineDiff[1][2] = 0.123;
+  PlotWLDiff(1);  // y from -0.39 to 0.14
+  TwipCanvas* c = Diff()->Canvas();
+  QLabel* column = Diff()->findChild<QLabel*>("Label7");
+  QLabel* diff = Diff()->findChild<QLabel*>("Label10");
+  // (7500, 2130) twips: pixel (500, 142).
+  QTest::mouseMove(c, QPoint(500, 142));
+  const float fx = static_cast<float>(6700.0 / 12785), fy = static_cast<float>((2130.0 - 3950) / 3650);
+  EXPECT_EQ(column->text().toStdString(), FormatFixed(999 * fx + 1, 6, 0));
+  EXPECT_EQ(column->text().toStdString(), "   525");
+  EXPECT_EQ(diff->text().toStdString(), FormatFixed(-0.39 - 0.53 * fy, 8, 3));
+  EXPECT_EQ(diff->text().toStdString(), "   -.126");
+  EXPECT_EQ(c->cursor().shape(), Qt::CrossCursor);
+  // Exactly on the box edge: the arrow, and the read-outs stay.
+  Diff()->Form_MouseMove(0, 0, 800, 2130);
+  EXPECT_EQ(c->cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(column->text().toStdString(), "   525");
+  Diff()->Form_MouseMove(0, 0, 7500, 3950);
+  EXPECT_EQ(diff->text().toStdString(), "   -.126");
+}
+
+}  // namespace
