@@ -3,6 +3,7 @@
 #include "platform/form.h"
 #include "reduction/frmPlot_Column.h"
 #include "reduction/frmPlot_Continuum.h"
+#include "reduction/frmPlot_Row.h"
 #include "shell/filedialogs.h"
 #include "shell/frmMain.h"
 
@@ -13,6 +14,7 @@ void RegisterAllForms() {
   RegisterFileDialogs();
   RegisterForm(QString::fromLatin1(frmPlot_Column::kName), [] { return new frmPlot_Column; });
   RegisterForm(QStringLiteral("frmPlot_Continuum"), [] { return new frmPlot_Continuum; });
+  RegisterForm(QString::fromLatin1(frmPlot_Row::kName), [] { return new frmPlot_Row; });
 }
 
 }  // namespace tolmek
