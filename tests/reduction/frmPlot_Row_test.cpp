@@ -148,7 +148,8 @@ class RowWindow : public ::testing::Test {
   ::testing::AssertionResult Staircase(const QImage& img, int row, std::vector<int> cols) const {
     for (int c : cols) {
       const QPoint p(P(Middle(c)), P(Y(Frame2D[row][c])));
-      if (img.pixelColor(p) != kRed) return ::testing::AssertionFailure() << "column " << c << " at " << p.x() << "," << p.y();
+      if (img.pixelColor(p) != kRed)
+        return ::testing::AssertionFailure() << "column " << c << " at " << p.x() << "," << p.y();
     }
     return ::testing::AssertionSuccess();
   }
