@@ -380,6 +380,14 @@ TEST_F(RowWindow, TwoClickZoomMarksItsFirstClickAndDeselectForgetsIt) {
   QImage img = Image();
   EXPECT_EQ(img.pixelColor(x, P(RowTop) + 5), kRed);
   EXPECT_EQ(img.pixelColor(x, P(RowBottom) - 5), kRed);
+  // The pointer going out of the box wipes the line it last stood on in white and paints grid,
+  // box and staircase again.
+  MoveTo(QPoint(x, P(RowTop) + 5));
+  MoveTo(QPoint(3, 3));
+  img = Image();
+  EXPECT_EQ(img.pixelColor(x, P(RowTop) + 5), kWhite);
+  EXPECT_EQ(img.pixelColor(x, P(RowTop)), QColor(0, 0, 0));
+  EXPECT_TRUE(Staircase(img, 30, {14, 15}));
   // The same column again changes nothing: still waiting.
   ZoomClick(14);
   EXPECT_EQ(ZoomFirstPending, kFalse);
