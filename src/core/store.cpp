@@ -78,6 +78,18 @@ void ResetStore() {
   BgClicks = 0;
   BgFitted = kFalse;
 
+  LastRow = 0;
+  ZoomFirstPending = kFalse;
+  ZoomClickCol = 0;
+  ZapSelected = kFalse;
+  ZapLo = ZapHi = 0;
+  ZapN = 0;
+  UndoLo = UndoHi = 0;
+  Zero(ZapBackup);
+  UndoRow = 0;
+  UndoGeneration = 0;
+  UndoValid = kFalse;
+
   Zero(PeakCentroid), Zero(PeakCentroidErr), Zero(PeakWL);
   Zero(NLines);
   Zero(LineCentroid), Zero(LineWL), Zero(LineDiff);

@@ -69,7 +69,7 @@ inline double SpecPeak[kSlots];
 inline double SlotDataMin[kSlots], SlotDataMax[kSlots];
 inline double Frame2DMax = 0;
 inline double ColFixedYMax = 0;
-// Raised by every change of the frame's shape or contents as a whole (a read, a snip), so that
+// Raised by every change of the frame's shape or contents as a whole (a read, a snip, a repair), so that
 // state fitted to an earlier frame can tell it is stale.
 inline uint32_t FrameGeneration = 0;
 
@@ -90,6 +90,20 @@ inline int16_t NArcFiles = 0;
 inline int16_t ApertureState = 0;  // 0 none, 1 first row, 2 aperture set, -1 both ranges complete
 inline int16_t BgClicks = 0;       // right clicks made, 0 to 4
 inline int16_t BgFitted = kFalse;
+
+// ---- Row window ----------------------------------------------------------------------------
+inline int16_t LastRow = 0;                // the last row drawn; 0 until one has been
+inline int16_t ZoomFirstPending = kFalse;  // waiting for the first of the two zoom clicks
+inline int16_t ZoomClickCol = 0;           // the column of the first zoom click
+inline int16_t ZapSelected = kFalse;
+inline int16_t ZapLo = 0, ZapHi = 0;       // the zap range, inclusive
+inline int16_t ZapN = 0;                   // pixels averaged on each side
+inline int16_t UndoLo = 0, UndoHi = 0;     // the columns of the last zap
+inline double ZapBackup[kMaxCols + 1];     // the values the last zap replaced, at their columns
+// Where the last zap was made: Undo writes the backup back only into that row of that frame.
+inline int16_t UndoRow = 0;
+inline uint32_t UndoGeneration = 0;
+inline int16_t UndoValid = kFalse;
 
 // ---- Line identification state, per arc (1 and 2) ----------------------------------------
 inline double PeakCentroid[3][kMaxPixels + 1];

@@ -46,6 +46,8 @@ bool FixBadColumn() {
     NeighbourValues[6] = Frame2D[r][bad + 3];
     Frame2D[r][bad] = MedianOfNeighbours(6);
   }
+  // State kept for the frame as it was (the row window's undo) is stale now.
+  ++FrameGeneration;
 
   ui().SetEnabled("frmMain", "Command2", false);
   return true;

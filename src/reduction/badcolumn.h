@@ -17,6 +17,7 @@ double MedianOfNeighbours(int16_t n);
 // row of the brightest pixel two columns away on the side of the frame centre, and disables
 // the main window's "Fix !". Returns false, changing nothing, when the column has not three
 // neighbours on each side inside the frame (the main window refuses such a column first).
+// A repair raises FrameGeneration.
 bool FixBadColumn();
 
 }  // namespace tolmek

@@ -25,6 +25,7 @@
 #include "reduction/crunch.h"
 #include "reduction/frmPlot_Column.h"
 #include "reduction/frmPlot_Continuum.h"
+#include "reduction/frmPlot_Row.h"
 #include "reduction/snip.h"
 #include "shell/filedialogs.h"
 #include "shell/qt_port.h"
@@ -409,7 +410,7 @@ void frmMain::Command4_Click() {
     Message(QStringLiteral("Row to plot is greater than the number of rows.  Press any key to continue."));
     return;
   }
-  // plots the row here once PlotRow exists
+  PlotRow();
 }
 
 void frmMain::Command3_Click() {

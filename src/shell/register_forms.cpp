@@ -4,6 +4,7 @@
 #include "platform/form.h"
 #include "reduction/frmPlot_Column.h"
 #include "reduction/frmPlot_Continuum.h"
+#include "reduction/frmPlot_Row.h"
 #include "shell/filedialogs.h"
 #include "shell/frmMain.h"
 
@@ -15,6 +16,7 @@ void RegisterAllForms() {
   RegisterForm(QString::fromLatin1(frmPlot_Column::kName), [] { return new frmPlot_Column; });
   RegisterForm(QStringLiteral("frmPlot_Continuum"), [] { return new frmPlot_Continuum; });
   RegisterWLDiffForms();
+  RegisterForm(QString::fromLatin1(frmPlot_Row::kName), [] { return new frmPlot_Row; });
 }
 
 }  // namespace tolmek
