@@ -1,5 +1,7 @@
 #include "shell/register_forms.h"
 
+#include "calibration/frmClickMax.h"
+#include "calibration/frmPlot_Arc.h"
 #include "platform/form.h"
 #include "reduction/frmPlot_Column.h"
 #include "reduction/frmPlot_Continuum.h"
@@ -13,6 +15,8 @@ void RegisterAllForms() {
   RegisterFileDialogs();
   RegisterForm(QString::fromLatin1(frmPlot_Column::kName), [] { return new frmPlot_Column; });
   RegisterForm(QStringLiteral("frmPlot_Continuum"), [] { return new frmPlot_Continuum; });
+  for (int arc : {1, 2}) RegisterForm(frmPlot_Arc::NameOf(arc), [arc] { return new frmPlot_Arc(arc); });
+  RegisterForm(QStringLiteral("frmClickMax"), [] { return new frmClickMax; });
 }
 
 }  // namespace tolmek
