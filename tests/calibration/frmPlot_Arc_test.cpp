@@ -429,3 +429,34 @@ TEST_F(ArcWindow, PlotArcButtonsOfTheMainWindowMarkEachArcAtItsOwnLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ArcWindow, IdentificationWindowKeepsItsPlaceAndTitle) {
+  ClickMaxFormLeft = 700;
+  ClickMaxFormTop = 900;
+  frmPlot_Arc* w = Open(1);
+  PressAtPixel(w, 152);
+  frmClickMax* c = ClickMax();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->windowTitle(), "Click Max");
+  EXPECT_EQ(Text(c, "Label1"), "Peak Centroiding and Identification");
+  EXPECT_EQ(c->Left(), 700);
+  EXPECT_EQ(c->Top(), 900);
+  c->MoveTo(1200, 1500);
+  Click(c, "Command4");  // "Cancel" hides and stores nothing
+  EXPECT_EQ(ClickMaxFormLeft, 700);
+  c->ShowForm();
+  c->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ClickMaxFormLeft, 1200);
+  EXPECT_EQ(ClickMaxFormTop, 1500);
+  EXPECT_EQ(ClickMax(), nullptr);
+  // The next press builds it afresh where it was left.
+  PressAtPixel(w, 404);
+  ASSERT_NE(ClickMax(), nullptr);
+  EXPECT_EQ(ClickMax()->Left(), 1200);
+  EXPECT_EQ(Text(ClickMax(), "Label3"), " 403");
+}
+
+}  // namespace
