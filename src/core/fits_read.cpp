@@ -439,6 +439,8 @@ void ReadFits1D(int16_t& slot) {
     ui().SetText(s == 1 ? "frmPlot_WL_Diff1" : "frmPlot_WL_Diff2", "Label13", "");
     WLFitDone[s] = kFalse;
     MaskApplied[s] = kFalse;
+    // A linear fit of the previous spectrum does not describe this one.
+    LinIntercept[s] = LinSlope[s] = LinRMS[s] = 0;
   }
   NLines[s] = 0;
 }

@@ -97,6 +97,8 @@ void ResetStore() {
   Zero(LinIntercept), Zero(LinSlope), Zero(LinRMS);
   MaxPix = 0;
   Zero(MaskApplied), Zero(WLFitDone);
+  Zero(BisectorMid);
+  ClickX = ClickY = 0;
   Zero(WLDiffPower), Zero(WLDiffFitPower);
   for (int p = 2; p <= 5; ++p)
     for (int k = 0; k <= p; ++k)

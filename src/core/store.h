@@ -117,6 +117,8 @@ inline double FitX[kMaxLines + 1], FitY[kMaxLines + 1];
 inline double LinIntercept[3], LinSlope[3], LinRMS[3];
 inline int16_t MaxPix = 0;
 inline int16_t MaskApplied[3], WLFitDone[3];
+inline double BisectorMid[kMaxLines + 1];  // midpoints of the peak being centroided, from 1
+inline int16_t ClickX = 0, ClickY = 0;     // last press on an arc plot, twips
 
 // ---- Difference fit, per arc (1 and 2) ---------------------------------------------------
 inline int16_t WLDiffPower[3];     // power chosen in the window's combo box, 2 to 5

@@ -20,6 +20,7 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "calibration/dispersion.h"
+#include "calibration/frmPlot_Arc.h"
 #include "platform/messagebox.h"
 #include "reduction/badcolumn.h"
 #include "reduction/crunch.h"
@@ -458,11 +459,11 @@ void frmMain::Command13_Click() { LoadArc(2); }
 
 void frmMain::PlotArcOf(int slot) {
   CurrentSlot = static_cast<int16_t>(slot);
-  // plots the arc here once PlotArc exists (PlotArc(CurrentSlot))
+  PlotArc(CurrentSlot);
   const std::string window = slot == 1 ? "frmPlot_Arc1" : "frmPlot_Arc2";
   ui().SetText(window, "Label15", MaskApplied[slot] ? "DONE!" : "");
   ui().SetText(window, "Label16", WLFitDone[slot] ? "DONE!" : "");
-  // draws the line marks here once DrawLineMarks exists
+  DrawLineMarks(CurrentSlot);
 }
 
 void frmMain::Command7_Click() { PlotArcOf(1); }

@@ -1,6 +1,8 @@
 #include "shell/register_forms.h"
 
 #include "calibration/frmPlot_WL_Diff.h"
+#include "calibration/frmClickMax.h"
+#include "calibration/frmPlot_Arc.h"
 #include "platform/form.h"
 #include "reduction/frmPlot_Column.h"
 #include "reduction/frmPlot_Continuum.h"
@@ -17,6 +19,8 @@ void RegisterAllForms() {
   RegisterForm(QStringLiteral("frmPlot_Continuum"), [] { return new frmPlot_Continuum; });
   RegisterWLDiffForms();
   RegisterForm(QString::fromLatin1(frmPlot_Row::kName), [] { return new frmPlot_Row; });
+  for (int arc : {1, 2}) RegisterForm(frmPlot_Arc::NameOf(arc), [arc] { return new frmPlot_Arc(arc); });
+  RegisterForm(QStringLiteral("frmClickMax"), [] { return new frmClickMax; });
 }
 
 }  // namespace tolmek

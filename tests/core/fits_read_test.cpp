@@ -369,6 +369,8 @@ TEST_F(FitsRead, SpectrumUpdatesItsSlotsControlsAndClearsTheArcsIdentifications)
       WLFitDone[s] = kTrue;
       LineWL[s][1] = 5000;
       LinSlope[s] = 1.5;
+      LinIntercept[s] = 4000;
+      LinRMS[s] = 0.2;
     }
     port.events.clear();
     Read1D(c.slot, "s.fits");
@@ -388,8 +390,10 @@ TEST_F(FitsRead, SpectrumUpdatesItsSlotsControlsAndClearsTheArcsIdentifications)
       EXPECT_EQ(PeakCentroid[s][3], 2);
       EXPECT_EQ(MaskApplied[s], kFalse);
       EXPECT_EQ(WLFitDone[s], kFalse);
-      EXPECT_EQ(LineWL[s][1], 5000);  // line lists and the linear fit stay
-      EXPECT_EQ(LinSlope[s], 1.5);
+      EXPECT_EQ(LineWL[s][1], 5000);  // the line lists stay
+      EXPECT_EQ(LinSlope[s], 0);      // a fit to the previous arc does not
+      EXPECT_EQ(LinIntercept[s], 0);
+      EXPECT_EQ(LinRMS[s], 0);
     }
   }
   // The 2-D reader does not look for a wavelength scale.

@@ -1,0 +1,149 @@
+#include "calibration/identify.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/convert.h"
+#include "calibration/centroid.h"
+#include "core/frame_extent.h"
+#include "core/lsq.h"
+#include "core/plotframe.h"
+#include "core/port.h"
+#include "core/store.h"
+
+namespace tolmek {
+
+namespace {
+
+bool IsArc(int s) { return s == 1 || s == 2; }
+
+// The straight line through the gathered lines of arc s; its RMS from the residuals. The fit is
+// kept only when FitLine can make one (two different centroids at least).
+bool Refit(int s) {
+  double a = 0, b = 0, r = 0;
+  if (!FitLine(FitX, FitY, 1, NLines[s], a, b, r)) return false;
+  LinIntercept[s] = a;
+  LinSlope[s] = b;
+  LinRMS[s] = std::sqrt(std::max(r, 0.0) / (NLines[s] - 1));
+  // The difference fit was made against the previous line.
+  WLFitDone[s] = kFalse;
+  return true;
+}
+
+}  // namespace
+
+void GatherIDLines() {
+  const int s = CurrentSlot;
+  if (!IsArc(s)) return;
+  const int n = SlotPixels(s);
+  int k = 0;
+  for (int p = 1; p <= n && k < kMaxLines; ++p) {
+    if (PeakWL[s][p] > 0.001) {
+      ++k;
+      LineCentroid[s][k] = FitX[k] = PeakCentroid[s][p];
+      LineWL[s][k] = FitY[k] = PeakWL[s][p];
+    }
+  }
+  NLines[s] = static_cast<int16_t>(k);
+}
+
+int ProposeTableLine(double est) {
+  int best = 0;
+  double dmin = 9999;
+  const int count = std::clamp<int>(WLTableCount, 0, kMaxTable);
+  for (int k = 1; k <= count; ++k) {
+    const double d = std::fabs(est - WLTableWL[k]);
+    if (d < dmin) {
+      dmin = d;
+      best = k;
+    }
+  }
+  return best;
+}
+
+double ArcClickFraction(int s, double x) {
+  const double span = ArcRight[s] - ArcLeft[s];
+  if (!(span > 0)) return 1;
+  return (NAxis1[s] - 1) * (x - ArcLeft[s]) / span + 1;
+}
+
+int16_t ArcClickPixel(int s, double x) { return CInt(ArcClickFraction(s, x)); }
+
+bool LocatePeakAtClick() {
+  const int s = CurrentSlot;
+  if (!IsArc(s)) return false;
+  if (!InsideBox(ArcRecord(s), ClickX, ClickY)) return false;
+  const int16_t pixel = ArcClickPixel(s, ClickX);
+  int16_t lo = 0, hi = 0, at = 0;
+  double value = 0;
+  if (!FindPeakMax(pixel, lo, hi, value, at) || at == lo || at == hi || value < ArcYMax[s] / 100) {
+    ui().Message(kNoMaximumMessage);
+    return false;
+  }
+  MaxPix = at;
+  if (PeakCentroid[s][MaxPix] == 0 && !CentroidPeak()) return false;
+  return true;
+}
+
+double EstimateAtMaxPix() {
+  const int s = CurrentSlot;
+  if (!IsArc(s) || MaxPix < 0 || MaxPix > kMaxPixels) return 0;
+  return LinIntercept[s] + LinSlope[s] * PeakCentroid[s][MaxPix];
+}
+
+UpdateResult UpdateFit(const std::string& wavelengthText, double& est, double& lambda) {
+  const int s = CurrentSlot;
+  lambda = Val(wavelengthText);
+  if (!(lambda >= 3000 && lambda <= 9000)) {
+    ui().Message(kBadWavelengthMessage);
+    return UpdateResult::kRefused;
+  }
+  if (!IsArc(s)) return UpdateResult::kIgnored;
+  const int m = MaxPix;
+  // A peak whose centroid was cleared (by "Delete All IDs" or a new arc) or refused has nothing
+  // to give the wavelength to.
+  if (m < 1 || m > SlotPixels(s) || !(PeakCentroid[s][m] > 0)) {
+    ui().Message(kNoCentroidMessage);
+    return UpdateResult::kRefused;
+  }
+  if (NLines[s] >= 1 && PeakWL[s][m] != 0) return UpdateResult::kIgnored;
+  if (NLines[s] >= kMaxLines) {
+    ui().Message(kTooManyLinesMessage);
+    return UpdateResult::kRefused;
+  }
+  PeakWL[s][m] = lambda;
+  GatherIDLines();
+  if (NLines[s] >= 2 && Refit(s)) {
+    est = EstimateAtMaxPix();
+    return UpdateResult::kFitted;
+  }
+  return UpdateResult::kStored;
+}
+
+void DeleteEntry() {
+  const int s = CurrentSlot;
+  if (!IsArc(s)) return;
+  const int n = SlotPixels(s);
+  for (int p = std::max(MaxPix - 3, 1); p <= std::min(MaxPix + 3, n); ++p) {
+    if (PeakCentroid[s][p] > 0.0001) {
+      PeakCentroid[s][p] = 0;
+      PeakWL[s][p] = 0;
+    }
+  }
+  GatherIDLines();
+  if (NLines[s] >= 2) Refit(s);
+}
+
+void DeleteAllIDs(int a) {
+  if (!IsArc(a)) return;
+  CurrentSlot = static_cast<int16_t>(a);
+  const int n = SlotPixels(a);
+  std::fill(PeakCentroid[a] + 1, PeakCentroid[a] + 1 + n, 0.0);
+  std::fill(PeakWL[a] + 1, PeakWL[a] + 1 + n, 0.0);
+  NLines[a] = 0;
+  LinIntercept[a] = LinSlope[a] = LinRMS[a] = 0;
+  MaskApplied[a] = kFalse;
+  WLFitDone[a] = kFalse;
+}
+
+}  // namespace tolmek
