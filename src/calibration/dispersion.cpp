@@ -14,7 +14,7 @@ namespace tolmek {
 
 namespace {
 
-// The correction appends CRVAL1, CD1_1, CRPIX1 and HISTORY.
+// The correction appends CRVAL1, CD1_1, CRPIX1 and HISTORY; CTYPE1 too where there is room.
 constexpr int kCardsNeeded = 4;
 
 // The corrected spectrum, committed to slot 4 only when every shift was usable.
@@ -37,11 +37,19 @@ bool HasLinearFit(int arc) {
   return NLines[arc] >= 2 && LinSlope[arc] != 0 && std::isfinite(LinSlope[arc]) && std::isfinite(LinIntercept[arc]);
 }
 
-// The card that already names CRPIX1 (the first one), or 0.
-int Crpix1Card() {
+// The card that already names the keyword (the first one), or 0.
+int CardOf(const char* keyword) {
   for (int k = 1; k <= HeaderCardCount[4] && k <= kMaxCards; ++k)
-    if (fits::CardKeyword(HeaderCard[4][k]) == "CRPIX1") return k;
+    if (fits::CardKeyword(HeaderCard[4][k]) == keyword) return k;
   return 0;
+}
+
+// Rewrites the keyword's card where the header has one, else appends it.
+void PutCard(const char* keyword, const std::string& text) {
+  if (int k = CardOf(keyword))
+    HeaderCard[4][k] = text;
+  else
+    HeaderCard[4][++HeaderCardCount[4]] = text;
 }
 
 }  // namespace
@@ -67,6 +75,8 @@ std::string Cd11CardText(double cd11) {
 }
 
 std::string Crpix1CardText() { return ValueCard("CRPIX1", "1.0", " / Reference pixel: the pixel of CRVAL1"); }
+
+std::string Ctype1CardText() { return "CTYPE1  = 'LINEAR  '           / Linear wavelength axis"; }
 
 double DifferencePolynomial(int arc, double x) {
   const int p = WLDiffFitPower[arc];
@@ -146,10 +156,9 @@ bool CorrectDispersion() {
 
   HeaderCard[4][++HeaderCardCount[4]] = Crval1CardText(CalCrval1);
   HeaderCard[4][++HeaderCardCount[4]] = Cd11CardText(CalCd11);
-  if (int k = Crpix1Card())
-    HeaderCard[4][k] = Crpix1CardText();
-  else
-    HeaderCard[4][++HeaderCardCount[4]] = Crpix1CardText();
+  PutCard("CRPIX1", Crpix1CardText());
+  // Readers that check WCS headers want the axis typed; a header too full for it is still valid.
+  if (CardOf("CTYPE1") || HeaderCardCount[4] < kMaxCards - 1) PutCard("CTYPE1", Ctype1CardText());
   HeaderCard[4][++HeaderCardCount[4]] = kDispersionHistory;
   return true;
 }

@@ -23,13 +23,14 @@ std::string BadShiftMessage(int pixel);
 std::string Crval1CardText(double crval1);
 std::string Cd11CardText(double cd11);
 std::string Crpix1CardText();
+std::string Ctype1CardText();
 inline const char* const kDispersionHistory = "HISTORY  Tolmek corrected the dispersion to linear.";
 
 // D(x) of arc n: the difference polynomial of the power last fitted for it, 0 when none was.
 double DifferencePolynomial(int arc, double x);
 
 // Corrects slot 4 to the linear scale, keeps its input in SpecBackup, writes CRVAL1, CD1_1,
-// CRPIX1 and a HISTORY card, and moves the main window on to the save. Returns false, having
+// CRPIX1, CTYPE1 (where there is room) and a HISTORY card, and moves the main window on to the save. Returns false, having
 // changed nothing but showing a message, when refused.
 bool CorrectDispersion();
 

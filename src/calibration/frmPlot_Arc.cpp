@@ -1,4 +1,5 @@
 #include "calibration/frmPlot_Arc.h"
+#include "calibration/frmPlot_Arc_commands.h"
 
 #include <QAction>
 #include <QLabel>
@@ -167,9 +168,7 @@ void frmPlot_Arc::Form_MouseMove(int, int, double x, double y) {
   if (NLines[a] >= 2) Label11->setText(Text(FormatFixed(ArcWavelengthReadout(a, c), 8, 3)));
 }
 
-void frmPlot_Arc::Command1_Click() {
-  // "Calc. Fit": the difference fit's entry point, ArcCalcFit(arc_), is wired in here.
-}
+void frmPlot_Arc::Command1_Click() { ArcCalcFit(arc_); }
 
 void frmPlot_Arc::Command2_Click() {
   const int a = arc_;
@@ -190,17 +189,11 @@ void frmPlot_Arc::Command3_Click() {
   ShowMessage(this, QStringLiteral("Hey, you have not completed the line identification and fitting process!"));
 }
 
-void frmPlot_Arc::Command4_Click() {
-  // "Save Mask": ArcSaveMask(arc_) is wired in here.
-}
+void frmPlot_Arc::Command4_Click() { ArcSaveMask(arc_); }
 
-void frmPlot_Arc::Command5_Click() {
-  // "Load Mask": ArcLoadMask(arc_) is wired in here.
-}
+void frmPlot_Arc::Command5_Click() { ArcLoadMask(arc_); }
 
-void frmPlot_Arc::Command6_Click() {
-  // "Apply Mask": ArcApplyMask(arc_) is wired in here.
-}
+void frmPlot_Arc::Command6_Click() { ArcApplyMask(arc_); }
 
 void frmPlot_Arc::Command7_Click() {
   StoreGeometry();

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 
+#include "calibration/frmPlot_Arc.h"
 #include "calibration/frmPlot_WL_Diff.h"
 #include "calibration/linefit.h"
 #include "core/plotframe.h"
@@ -21,29 +22,6 @@ void ChoosePattern(Form* dialog, int index) {
   if (!combo || index < 0 || index >= combo->count()) return;
   combo->setCurrentIndex(index);
   emit combo->activated(index);
-}
-
-// The marks of the arc's identified lines at the top of its plot, drawn over the picture. It
-// stands in for the arc window's own DrawLineMarks until the two are wired together.
-void DrawMarks(int arc) {
-  Form* w = FindForm(QString::fromLatin1(ArcWindowName(arc)));
-  auto* s = w ? dynamic_cast<PlotSurface*>(w->Surface()) : nullptr;
-  if (!s) return;
-  const PlotRecord r = ArcRecord(arc);
-  if (arc == 1)
-    s->SetColor(255, 0, 255);
-  else
-    s->SetColor(0, 150, 150);
-  s->SetLineWidth(2);
-  const double length = 0.05 * r.Height;
-  const double span = r.XMax - r.XMin;
-  for (int i = 1; i <= NLines[arc] && i <= kMaxLines; ++i) {
-    if (!(span > 0)) break;
-    const double x = r.Left + r.Width * (LineCentroid[arc][i] - r.XMin) / span;
-    s->Line(x, r.Top, x, r.Top + length);
-  }
-  s->SetColor(0, 0, 0);
-  s->SetLineWidth(1);
 }
 
 }  // namespace
@@ -70,6 +48,6 @@ void ArcLoadMask(int n) {
   ChoosePattern(d, 1);
 }
 
-void ArcApplyMask(int n) { ApplyMask(n, DrawMarks); }
+void ArcApplyMask(int n) { ApplyMask(n, DrawLineMarks); }
 
 }  // namespace tolmek

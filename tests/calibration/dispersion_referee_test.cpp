@@ -203,14 +203,8 @@ TEST_F(DispersionReferee, CorrectionMatchesNumpyAndAstropyReadsTheScale) {
   std::string report;
   tolmek::test::Run({"/usr/bin/fitsverify", saved}, &report);
   EXPECT_NE(report.find(" and 0 error(s)."), std::string::npos) << report;
-  // A header without CTYPE1 is valid (the axis is then linear and untyped), and no CTYPE1 card is
-  // written; fitsverify notes its absence. Any other warning is ours to mend.
-  std::istringstream reportLines(report);
-  for (std::string line; std::getline(reportLines, line);) {
-    if (line.rfind("*** Warning", 0) == 0) {
-      EXPECT_EQ(line, "*** Warning: Some CTYPEi keywords appear to be missing; expected 1.") << report;
-    }
-  }
+  // CTYPE1 is written beside CRVAL1, CD1_1 and CRPIX1, so fitsverify has nothing to note.
+  EXPECT_EQ(report.find("*** Warning"), std::string::npos) << report;
 }
 
 }  // namespace

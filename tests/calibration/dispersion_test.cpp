@@ -101,12 +101,13 @@ TEST_F(CorrectDispersionTest, CardsScaleAndMainWindow) {
   ASSERT_TRUE(CorrectDispersion());
   EXPECT_DOUBLE_EQ(CalCd11, 0.4567);
   EXPECT_DOUBLE_EQ(CalCrval1, 6562.3 + 0.4567);
-  ASSERT_EQ(HeaderCardCount[4], 7);
+  ASSERT_EQ(HeaderCardCount[4], 8);
   EXPECT_EQ(HeaderCard[4][3], "OBJECT  = 'HD 12345'");
   EXPECT_EQ(HeaderCard[4][4], Crval1CardText(6562.3 + 0.4567));
   EXPECT_EQ(HeaderCard[4][5], "CD1_1   =             .4567000 / Wavelength scale in Angstroms / pixel");
   EXPECT_EQ(HeaderCard[4][6], "CRPIX1  =                  1.0 / Reference pixel: the pixel of CRVAL1");
-  EXPECT_EQ(HeaderCard[4][7], "HISTORY  Tolmek corrected the dispersion to linear.");
+  EXPECT_EQ(HeaderCard[4][7], "CTYPE1  = 'LINEAR  '           / Linear wavelength axis");
+  EXPECT_EQ(HeaderCard[4][8], "HISTORY  Tolmek corrected the dispersion to linear.");
   EXPECT_EQ(Crval1Card[4], 0);
   EXPECT_EQ(Cd11Card[4], 0);
   EXPECT_EQ(port.Text("frmMain", "Label35"), "DONE!");
@@ -127,13 +128,14 @@ TEST_F(CorrectDispersionTest, CardsScaleAndMainWindow) {
   ASSERT_TRUE(CorrectDispersion());
   EXPECT_DOUBLE_EQ(CalCd11, 0.55);
   EXPECT_DOUBLE_EQ(CalCrval1, 6001.55);
-  ASSERT_EQ(HeaderCardCount[4], 6);
+  ASSERT_EQ(HeaderCardCount[4], 7);
   EXPECT_EQ(HeaderCard[4][2], Crpix1CardText());
   EXPECT_EQ(HeaderCard[4][4], Crval1CardText(6001.55));
   EXPECT_EQ(HeaderCard[4][5], Cd11CardText(0.55));
-  EXPECT_EQ(HeaderCard[4][6], kDispersionHistory);
+  EXPECT_EQ(HeaderCard[4][6], Ctype1CardText());
+  EXPECT_EQ(HeaderCard[4][7], kDispersionHistory);
 
-  // 196 cards leave room for the four.
+  // 196 cards leave room for the four, though not for CTYPE1.
   Fresh();
   HeaderCardCount[4] = 196;
   ASSERT_TRUE(CorrectDispersion());

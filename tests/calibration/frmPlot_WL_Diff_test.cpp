@@ -1,6 +1,5 @@
 // The wavelength-difference window and the arc windows' mask and fit commands on real widgets:
-// the main window, the file dialogs, and stand-ins for the arc windows that carry their status
-// labels and drawing surface. Plots are checked on the canvas image (15 twips to a pixel).
+// the main window, the file dialogs and the arc windows. Plots are checked on the canvas image (15 twips to a pixel).
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -46,14 +45,6 @@ namespace {
 const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kMagenta(255, 0, 255), kBlack(0, 0, 0);
 constexpr int kN = 1000;
 
-// The arc window as far as these commands reach it: its status labels and its drawing surface.
-class ArcStandIn : public Form {
- public:
-  explicit ArcStandIn(int arc) : Form(QStringLiteral("frmPlot_Arc%1").arg(arc), new TwipCanvas) {
-    for (const char* name : {"Label13", "Label15", "Label16"}) NewLabel(Surface(), name, "", false);
-  }
-};
-
 std::string ArcFile(double shift) {
   FillArc(1, kN, TestLines(), shift);
   auto cards = ImageCards(-32, {kN});
@@ -93,8 +84,6 @@ class DifferenceWindow : public ::testing::Test {
     SetMessageFunction([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
     SetEndProgramFunction([] {});
     RegisterAllForms();
-    for (int arc = 1; arc <= 2; ++arc)
-      RegisterForm(QStringLiteral("frmPlot_Arc%1").arg(arc), [arc] { return new ArcStandIn(arc); });
     main = LoadForm("frmMain");
     main->ShowForm();
     messages.clear();  // no settings file here: the defaults message
@@ -108,8 +97,7 @@ class DifferenceWindow : public ::testing::Test {
     dir.reset();
   }
 
-  // Reads a file into slot 1 as step 8's "Load ..." does, and shows the arc window's stand-in
-  // with the plot box that the arc plot computes.
+  // Reads a file into slot 1 as step 8's "Load ..." does, and plots it as "Plot Arc 1" does.
   void LoadArc1(const QString& name) {
     QTest::mouseClick(main->findChild<QPushButton*>("Command12"), Qt::LeftButton);
     FileDialog& d = Dialog(DialogKind::LoadDatafiles);
@@ -117,12 +105,8 @@ class DifferenceWindow : public ::testing::Test {
     d.SetName(name);
     QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
     ASSERT_EQ(SlotFileName[1], name.toStdString());
-    Form* arc = LoadForm("frmPlot_Arc1");
-    arc->SetSize(ArcFormWidth[1], ArcFormHeight[1]);
-    arc->ShowForm();
-    ArcXMin[1] = 1;
-    ArcXMax[1] = ArcXSpan[1] = kN;
-    ComputePlotBox(ArcRecord(1), ArcFormWidth[1], ArcFormHeight[1], kArcFrame);
+    QTest::mouseClick(main->findChild<QPushButton*>("Command7"), Qt::LeftButton);
+    ASSERT_NE(FindForm("frmPlot_Arc1"), nullptr);
   }
   // The mask of the test lines at their true wavelengths, as if identified by hand.
   static void SeedMask() {
@@ -294,8 +278,8 @@ TEST_F(DifferenceWindow, FlagsAndLabelsThroughEveryEvent) {
          Dialog(DialogKind::LoadDatafiles).HideForm();
        },
        kFalse, kTrue, "DONE!", "DONE!", "DONE!", "DONE!", ""},
-      {"reading a new arc into the slot", [this] { LoadArc1("arc1b.fts"); }, kFalse, kFalse, "DONE!", "DONE!", "",
-       "", ""},
+      {"reading a new arc into the slot and plotting it", [this] { LoadArc1("arc1b.fts"); }, kFalse, kFalse, "", "",
+       "", "", ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.event);
