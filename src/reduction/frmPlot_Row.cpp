@@ -80,6 +80,7 @@ void PlotRow() {
   RowXMax = ZoomLastCol;
   RowXSpan = RowXMax - RowXMin;
   w->SyncRowScrollBar();
+  w->ShowRowNumber();
   w->ShowForm();
   DrawPlotFrame(*w->Canvas(), RowRecord(), RowFormHeight, kRowFrame, RowSamples());
   LastRow = CurRow;
@@ -190,6 +191,14 @@ void frmPlot_Row::SyncRowScrollBar() {
   RowPlotBusy = kTrue;
   VScroll1->setMaximum(std::max(1, FrameRows()));
   RowPlotBusy = was;
+}
+
+void frmPlot_Row::ShowRowNumber() {
+  const int16_t was = RowPlotBusy;
+  RowPlotBusy = kTrue;
+  VScroll1->setValue(CurRow);
+  RowPlotBusy = was;
+  Label7->setText(IntegerText(CurRow));
 }
 
 void frmPlot_Row::SetRowScrollValue(int value) {

@@ -49,6 +49,8 @@ class frmPlot_Row : public Form {
 
   // Keeps the row scroll bar within the rows of the frame now loaded.
   void SyncRowScrollBar();
+  // The row scroll bar and the row read-out on the row about to be drawn, without drawing it.
+  void ShowRowNumber();
   // Sets the row scroll bar's value; its change routine runs when the value changes.
   void SetRowScrollValue(int value);
 

@@ -569,6 +569,20 @@ TEST_F(RowWindow, RefusedRowsGoBackToTheLastRowDrawn) {
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(RowWindow, FixTraceOnAnOpenWindowShowsTheRowItDraws) {
+  LoadFrame(60, 20, Sky);
+  Open(12);
+  Open(40);
+  EXPECT_EQ(CurRow, 40);
+  EXPECT_EQ(LastRow, 40);
+  EXPECT_EQ(W<QScrollBar>("VScroll1")->value(), 40);
+  EXPECT_EQ(Text("Label7"), "40");
+  // The next step goes from the row shown.
+  QTest::keyClick(W<QScrollBar>("VScroll1"), Qt::Key_Down);
+  EXPECT_EQ(CurRow, 41);
+  EXPECT_TRUE(Staircase(Image(), 41, {1, 10, 20}));
+}
+
 TEST_F(RowWindow, FullRowAfterZapWidthBoxAndGeometry) {
   RowFormLeft = 1200;
   RowFormTop = 900;
