@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -20,6 +21,7 @@
 #include "core/port.h"
 #include "core/store.h"
 #include "base/errors.h"
+#include "base/files.h"
 
 namespace {
 
@@ -121,6 +123,69 @@ void WriteOurs(benchmark::State& state, int type) {
   if (!port.last.empty()) state.SkipWithError(port.last.c_str());
 }
 
+// A file of about 50 MB picked by mistake, with no END card (SIMPLE, then blank cards: the whole
+// file is searched before it is refused), against a normal FITS file of exactly the same size:
+// the largest 64-bit frame, followed by an extension that makes up the size.
+constexpr long kLargeBytes = 50L << 20;
+const char* const kNoEndName = "noend.fits";
+const char* const kSameSizeName = "samesize.fits";
+const char* const kNotFits = "This is not a fits file!  Please try again.";
+
+long WriteSameSizeFile() {
+  const std::string path = folder + "/" + kSameSizeName;
+  fitsfile* f = nullptr;
+  int status = 0;
+  long axes[2] = {kCols, kRows};
+  fits_create_file(&f, ("!" + path).c_str(), &status);
+  fits_create_img(f, DOUBLE_IMG, 2, axes, &status);
+  fits_write_img(f, TDOUBLE, 1, static_cast<LONGLONG>(values[-64].size()), values[-64].data(), &status);
+  long rest[1] = {kLargeBytes - 2 * 2880 - static_cast<long>(values[-64].size()) * 8 - 2880};
+  fits_create_img(f, BYTE_IMG, 1, rest, &status);
+  std::vector<unsigned char> zeros(static_cast<size_t>(rest[0]), 0);
+  fits_write_img(f, TBYTE, 1, static_cast<LONGLONG>(zeros.size()), zeros.data(), &status);
+  fits_close_file(f, &status);
+  CheckFits(status);
+  return static_cast<long>(std::filesystem::file_size(path));
+}
+
+void WriteNoEndFile(long size) {
+  std::string bytes(static_cast<size_t>(size), ' ');
+  std::memcpy(bytes.data(), "SIMPLE  =                    T", 30);
+  if (ReplaceFile(folder + "/" + kNoEndName, bytes) != 0) std::exit(1);
+}
+
+void ReadNoEnd(benchmark::State& state) {
+  DataPath = folder;
+  for (auto _ : state) {
+    port.last.clear();
+    SlotFileName[0] = kNoEndName;
+    ReadFits2D();
+  }
+  if (port.last != kNotFits) state.SkipWithError(("not refused as it should be: " + port.last).c_str());
+  port.last.clear();
+}
+
+void ReadSameSize(benchmark::State& state) {
+  DataPath = folder;
+  port.last.clear();
+  for (auto _ : state) {
+    SlotFileName[0] = kSameSizeName;
+    ReadFits2D();
+    benchmark::ClobberMemory();
+  }
+  if (!port.last.empty()) state.SkipWithError(port.last.c_str());
+  if (Frame2D[kRows][kCols] != values[-64].back()) state.SkipWithError("wrong last sample");
+}
+
+// Every byte of the file without END, read into memory: the floor for any reader of it.
+void ReadNoEndWhole(benchmark::State& state) {
+  std::string bytes;
+  for (auto _ : state) {
+    if (ReadWholeFile(folder + "/" + kNoEndName, bytes) != 0) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+
 void WriteCfitsio(benchmark::State& state, int type) {
   const std::string path = folder + "/cfitsio" + std::to_string(type) + ".fits";
   for (auto _ : state) WriteWithCfitsio(path, type, values[type]);
@@ -166,6 +231,11 @@ int main(int argc, char** argv) {
     configure(benchmark::RegisterBenchmark(name("write", type, "ours").c_str(), WriteOurs, type));
     configure(benchmark::RegisterBenchmark(name("write", type, "cfitsio").c_str(), WriteCfitsio, type));
   }
+  const long largeSize = WriteSameSizeFile();
+  WriteNoEndFile(largeSize);
+  configure(benchmark::RegisterBenchmark("large/noend/ours", ReadNoEnd));
+  configure(benchmark::RegisterBenchmark("large/samesize/ours", ReadSameSize));
+  configure(benchmark::RegisterBenchmark("large/noend/whole-file", ReadNoEndWhole));
 
   Collector reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -183,6 +253,19 @@ int main(int argc, char** argv) {
   for (int type : kReadTypes) row("read", type);
   for (int type : kWriteTypes) row("write", type);
   std::printf("%s\n", met ? "ours / cfitsio <= 1.0 for every type" : "ours / cfitsio above 1.0 for some type");
+
+  // The header without END is searched in one pass: its refusal costs about what reading the
+  // file's bytes costs, and is of the order of a normal read of a file of the same size.
+  auto median = [&](const char* n) {
+    auto it = reporter.medians.find(n);
+    return it == reporter.medians.end() ? -1.0 : it->second;
+  };
+  const double noEnd = median("large/noend/ours"), sameSize = median("large/samesize/ours"),
+               whole = median("large/noend/whole-file");
+  std::printf("\n%.1f MB files                                ms     ratio\n", largeSize / 1048576.0);
+  std::printf("%-40s %9.3f\n", "ReadFits2D, header without END (refused)", noEnd);
+  std::printf("%-40s %9.3f %9.3f\n", "ReadFits2D, normal file of the same size", sameSize, sameSize > 0 ? noEnd / sameSize : 0.0);
+  std::printf("%-40s %9.3f %9.3f\n", "every byte of the file without END read", whole, whole > 0 ? noEnd / whole : 0.0);
 
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);

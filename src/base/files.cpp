@@ -17,18 +17,33 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+int OpenRegularFile(const std::string& path, int* fd) {
+  *fd = -1;
+  // Tested before the open: a FIFO would block in it, and a device may never end.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return ErrorNumberFromErrno(errno, path);
+  if (!S_ISREG(st.st_mode)) return kErrPathFileAccess;
+  // O_NONBLOCK in case the name was given to a FIFO since the test; tested again on what opened.
+  int f = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (f < 0) return ErrorNumberFromErrno(errno, path);
+  if (::fstat(f, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(f);
+    return kErrPathFileAccess;
+  }
+  int flags = ::fcntl(f, F_GETFL);
+  if (flags != -1) ::fcntl(f, F_SETFL, flags & ~O_NONBLOCK);
+  *fd = f;
+  return 0;
+}
+
 int ReadWholeFile(const std::string& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ErrorNumberFromErrno(errno, path);
+  int fd = -1;
+  if (int e = OpenRegularFile(path, &fd)) return e;
   struct stat st;
   if (fstat(fd, &st) != 0) {
     int e = errno;
     ::close(fd);
     return ErrorNumberFromErrno(e, path);
-  }
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    return kErrPathFileAccess;
   }
   // The size the file has now goes straight into place; whatever it has grown by since comes
   // through a small buffer, so a large file is never copied again by a reallocation.
@@ -55,21 +70,58 @@ int ReadWholeFile(const std::string& path, std::string& out) {
   return 0;
 }
 
+int ResolveLinks(const std::string& path, std::string* resolved) {
+  std::string p = path;
+  // As many links as the system itself follows before it reports a loop.
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *resolved = p;
+      return 0;
+    }
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink(p.c_str(), buf, sizeof buf);
+    if (n < 0) return ErrorNumberFromErrno(errno, p);
+    if (static_cast<size_t>(n) >= sizeof buf) return kErrBadFileName;
+    std::string target(buf, static_cast<size_t>(n));
+    if (target.empty()) return kErrPathFileAccess;
+    // A relative target is taken from the link's folder.
+    size_t slash = p.find_last_of('/');
+    p = target[0] == '/' || slash == std::string::npos ? target : p.substr(0, slash + 1) + target;
+  }
+  return kErrPathFileAccess;
+}
+
 int ReplaceFile(const std::string& path, std::string_view bytes) {
-  size_t slash = path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty() || IsFolder(path)) return kErrPathFileAccess;
+  // A link stays a link: the file it points to is the one replaced, in that file's folder.
+  std::string target;
+  if (int e = ResolveLinks(path, &target)) return e;
+  size_t slash = target.find_last_of('/');
+  std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (base.empty()) return kErrPathFileAccess;
   if (!folder.empty() && !IsFolder(folder)) return kErrPathNotFound;
+
+  // The rename below needs only the folder to be writable; a save must not get past a file
+  // that a direct write could not open, nor replace what is not a regular file.
+  struct stat st;
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists) {
+    if (!S_ISREG(st.st_mode)) return kErrPathFileAccess;
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return ErrorNumberFromErrno(errno, target);
+  }
 
   std::string tmp = folder + "." + base + ".tmp-XXXXXX";
   int fd = mkstemp(tmp.data());
-  if (fd < 0) return ErrorNumberFromErrno(errno, path);
+  if (fd < 0) return ErrorNumberFromErrno(errno, target);
 
-  // Keep the mode of the file replaced, or give a new file the usual mode.
+  // Keep the owner and mode of the file replaced (the owner as far as the user may give it),
+  // or give a new file the usual mode.
   mode_t mode;
-  struct stat st;
-  if (stat(path.c_str(), &st) == 0) {
+  if (exists) {
+    if (::fchown(fd, st.st_uid, st.st_gid) != 0) {
+      // A user who may not give the file away keeps it as their own.
+    }
     mode = st.st_mode & 07777;
   } else {
     mode_t mask = umask(0);
@@ -85,7 +137,7 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
     int e = errno;
     ::close(fd);
     ::unlink(tmp.c_str());
-    return ErrorNumberFromErrno(e, path);
+    return ErrorNumberFromErrno(e, target);
   }
 
   size_t done = 0;
@@ -96,19 +148,19 @@ int ReplaceFile(const std::string& path, std::string_view bytes) {
       int e = errno;
       ::close(fd);
       ::unlink(tmp.c_str());
-      return ErrorNumberFromErrno(e, path);
+      return ErrorNumberFromErrno(e, target);
     }
     done += static_cast<size_t>(w);
   }
   if (::close(fd) != 0) {
     int e = errno;
     ::unlink(tmp.c_str());
-    return ErrorNumberFromErrno(e, path);
+    return ErrorNumberFromErrno(e, target);
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (::rename(tmp.c_str(), target.c_str()) != 0) {
     int e = errno;
     ::unlink(tmp.c_str());
-    return ErrorNumberFromErrno(e, path);
+    return ErrorNumberFromErrno(e, target);
   }
   return 0;
 }

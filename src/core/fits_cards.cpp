@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "base/convert.h"
-
 namespace tolmek::fits {
 
 namespace {
@@ -42,11 +40,6 @@ void SplitCard(std::string_view card, std::string& value, std::string& comment) 
     value.assign(TrimBlanks(r.substr(0, slash)));
     comment.assign(r.substr(slash));
   }
-}
-
-double CardNumber(std::string_view card) {
-  std::string_view r = ValueField(card);
-  return Val(r.substr(0, r.find('/')));
 }
 
 int FindEndCard(std::string_view file) {

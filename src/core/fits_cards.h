@@ -19,12 +19,10 @@ std::string_view CardKeyword(std::string_view card);
 // Comment: from that "/" to the end of character 80; empty when there is none.
 void SplitCard(std::string_view card, std::string& value, std::string& comment);
 
-// The value of the leading numeric text of the card's value (none counts as 0).
-double CardNumber(std::string_view card);
-
 // Number of cards before the END card in the header text at the start of `file`, or -1 when
 // no card that begins inside the text is an END card. The header text runs to the first
-// carriage return, or to the end of the file.
+// carriage return, or to the end of `file`. The readers give it one block at a time, so that
+// each byte of a file is looked at once.
 int FindEndCard(std::string_view file);
 
 // 80 * count + 3: where the word END ends, counted from 1.

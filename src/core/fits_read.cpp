@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
@@ -28,8 +29,6 @@ namespace tolmek {
 namespace {
 
 using fits::SampleKind;
-
-constexpr int kErrOutOfMemory = 7;
 
 constexpr const char* kNotFits = "This is not a fits file!  Please try again.";
 constexpr const char* kNo8Bit =
@@ -59,8 +58,9 @@ struct ParsedHeader {
   int16_t dataType = 0;
 };
 
-Stop ParseHeader(std::string_view file, bool oneD, ParsedHeader& h) {
-  int count = fits::FindEndCard(file);
+// `file` holds the header text from its start (at least its first 201 cards, when it has so
+// many); `count` is the number of cards before its END card, -1 when it has none.
+Stop ParseHeader(std::string_view file, int count, bool oneD, ParsedHeader& h) {
   if (count < 0) return Stop::Refuse(kNotFits);
   if (count == 0 || fits::CardKeyword(file.substr(0, fits::kCardLength)) != "SIMPLE")
     return Stop::Refuse(kNotFits);
@@ -107,8 +107,8 @@ Stop ParseHeader(std::string_view file, bool oneD, ParsedHeader& h) {
   if (int16_t k = first("BSCALE")) h.bscale = Val(h.value[k]);
   if (int16_t k = first("OBJECT")) {
     const std::string& v = h.value[k];
-    if (v.size() < 2) return Stop::Error(5);
-    h.object = v.substr(1, v.size() - 2);  // without its quotes
+    // Without its quotes; a value too short to have two (OBJECT = 1, a valid card) names none.
+    if (v.size() >= 2) h.object = v.substr(1, v.size() - 2);
   }
   if ((h.overscanCard = first("OVERSCAN"))) h.trimmed = true;
   if ((h.trimCard = first("TRIM"))) h.trimmed = true;
@@ -135,30 +135,47 @@ class FitsInput {
   ~FitsInput() {
     if (fd_ >= 0) ::close(fd_);
   }
+  // Refuses anything but a regular file before opening it (error 75), and never blocks.
   int Open(const std::string& path) {
     path_ = path;
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) return ErrorNumberFromErrno(errno, path);
+    if (int e = OpenRegularFile(path, &fd_)) return e;
     struct stat st;
     if (fstat(fd_, &st) != 0) return ErrorNumberFromErrno(errno, path);
-    if (S_ISDIR(st.st_mode)) return kErrPathFileAccess;
     size_ = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
     return 0;
   }
   uint64_t Size() const { return size_; }
 
-  // Reads whole blocks from the start until the header text holds its END card, ends at a
-  // carriage return, or the file ends.
-  int ReadHeaderText(std::string& text) {
+  // Reads the header text up to its END card, a carriage return, or the end of the file, and
+  // sets *endCard to the number of cards before the END card (-1 when there is none). Each
+  // block is looked at once, as it is read, so a file without END costs one pass over it;
+  // `text` keeps only the first blocks, enough for the store and the card that overflows it.
+  int ReadHeaderText(std::string& text, int* endCard) {
+    static_assert(fits::kBlockLength % fits::kCardLength == 0, "blocks hold whole cards");
+    constexpr size_t kCardsPerBlock = fits::kBlockLength / fits::kCardLength;
+    constexpr size_t kKeptBytes = ((kMaxCards + 1) / kCardsPerBlock + 1) * fits::kBlockLength;
+    constexpr size_t kMostBlocks = sizeof buffer_ / fits::kBlockLength;
     text.clear();
-    for (;;) {
-      size_t at = text.size();
-      text.resize(at + fits::kBlockLength);
+    *endCard = -1;
+    uint64_t at = 0;
+    for (size_t blocks = 1;; blocks = std::min(2 * blocks, kMostBlocks)) {
       size_t got = 0;
-      if (int e = ReadAt(at, text.data() + at, fits::kBlockLength, got)) return e;
-      text.resize(at + got);
-      if (got < static_cast<size_t>(fits::kBlockLength)) return 0;
-      if (fits::FindEndCard(text) >= 0 || text.find('\r', at) != std::string::npos) return 0;
+      if (int e = ReadAt(at, buffer_, blocks * fits::kBlockLength, got)) return e;
+      const std::string_view chunk(reinterpret_cast<const char*>(buffer_), got);
+      if (text.size() < kKeptBytes) text.append(chunk.substr(0, kKeptBytes - text.size()));
+      // Blocks start at card boundaries, so the cards of the chunk are the file's cards.
+      for (size_t from = 0; from < got; from += fits::kBlockLength) {
+        const std::string_view block = chunk.substr(from, fits::kBlockLength);
+        const int k = fits::FindEndCard(block);
+        if (k >= 0) {
+          *endCard = static_cast<int>(std::min<uint64_t>((at + from) / fits::kCardLength + static_cast<uint64_t>(k),
+                                                         static_cast<uint64_t>(INT32_MAX)));
+          return 0;
+        }
+        if (block.find('\r') != std::string_view::npos) return 0;  // the text ends there
+      }
+      if (got < blocks * fits::kBlockLength) return 0;
+      at += got;
     }
   }
 
@@ -294,15 +311,16 @@ Stop ReadHeader(int slot, bool oneD, FitsInput& in, ParsedHeader& h) {
   // A folder that cannot be entered cannot be read from either: the read below reports it.
   ChangeDirectory(DataPath);
   std::string text;
+  int endCard = -1;
   int e = 0;
   try {
     e = in.Open(path);
-    if (!e) e = in.ReadHeaderText(text);
+    if (!e) e = in.ReadHeaderText(text, &endCard);
   } catch (const std::bad_alloc&) {
-    e = kErrOutOfMemory;  // a header too large to hold
+    e = kErrOutOfMemory;
   }
   if (e) return Stop::Error(e);
-  return ParseHeader(text, oneD, h);
+  return ParseHeader(text, endCard, oneD, h);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/fits.h"
 #include "core/fits_cards.h"
@@ -65,31 +66,87 @@ struct WorkHeader {
   void Append(std::string text) { card[static_cast<size_t>(++count)] = std::move(text); }
 };
 
-// NAXIS1 and NAXIS2 must give the samples written, and every further axis one plane.
-void FixAxisCards(WorkHeader& w, int n1, int n2) {
-  bool seen[1000] = {};
-  for (int k = 1; k <= w.count; ++k) {
-    std::string_view key = fits::CardKeyword(w.card[static_cast<size_t>(k)]);
-    if (key.size() < 6 || key.substr(0, 5) != "NAXIS" || key[5] == '0') continue;
-    int axis = 0;
-    bool digits = true;
-    for (char c : key.substr(5)) {
-      digits = digits && c >= '0' && c <= '9';
-      axis = axis * 10 + (c - '0');
-    }
-    if (!digits || seen[axis]) continue;  // only the first card of an axis counts
-    seen[axis] = true;
-    int want = axis == 1 ? n1 : axis == 2 ? n2 : 1;
-    if (fits::CardNumber(w.card[static_cast<size_t>(k)]) == want) continue;
-    w.card[static_cast<size_t>(k)] = axis <= 2 ? fits::AxisCardText(axis, want) : fits::AxisOneCardText(axis);
-    if (axis == 3) w.naxis3 = 1;
+// The axis number of an NAXISn keyword (n from 1 to 999, no leading zero); 0 for any other.
+int AxisOf(std::string_view key) {
+  if (key.size() < 6 || key.size() > 8 || key.substr(0, 5) != "NAXIS" || key[5] == '0') return 0;
+  int axis = 0;
+  for (char c : key.substr(5)) {
+    if (c < '0' || c > '9') return 0;
+    axis = axis * 10 + (c - '0');
   }
+  return axis;
 }
+
+// The keywords that open every primary header, in the order the standard gives them.
+bool IsMandatory(std::string_view key) { return key == "SIMPLE" || key == "BITPIX" || key == "NAXIS" || AxisOf(key) > 0; }
 
 // Cards that no longer hold for the file written: checksums always, BLANK for reals.
 bool Dropped(std::string_view card, int code) {
   std::string_view key = fits::CardKeyword(card);
   return key == "CHECKSUM" || key == "DATASUM" || (code == -32 && key == "BLANK");
+}
+
+// The card as it goes into the file: 80 characters, every byte outside 32..126 a blank.
+std::string FileCard(std::string_view card) {
+  std::string out = fits::PadCard(card);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) c = ' ';
+  return out;
+}
+
+// "KEY     = ", the value right-justified to column 30, then the comment (from its "/") if any.
+std::string MandatoryCard(std::string_view key, const std::string& value, const std::string& comment) {
+  std::string text(key);
+  text.resize(8, ' ');
+  text += "= ";
+  if (value.size() < 20) text.append(20 - value.size(), ' ');
+  text += value;
+  if (!comment.empty()) text += " " + comment;
+  return FileCard(text);
+}
+
+// The number of axes the file declares: the header's own NAXIS when it is a valid count, but
+// at least as many as the data written need.
+int AxesWritten(double naxis, int n2, bool twoD) {
+  const int needed = twoD && n2 > 1 ? 2 : 1;
+  const double r = RoundHalfEven(naxis);
+  const int declared = r >= 1 && r <= 999 ? static_cast<int>(r) : needed;
+  return std::max(declared, needed);
+}
+
+// The cards of the file, whatever the header held: SIMPLE = T, BITPIX, NAXIS and NAXIS1 to
+// NAXISn first, once each and in that order, with the values of the data written (an earlier
+// card of one of these keywords gives way to the later one, whose comment is kept); then every
+// other card in its order, without those that no longer hold. The header itself is not changed.
+std::vector<std::string> FileCards(const WorkHeader& w, int type, int naxis, int n1, int n2) {
+  std::vector<std::string> comments(static_cast<size_t>(naxis) + 3);  // SIMPLE, BITPIX, NAXIS, NAXIS1..
+  std::vector<std::string> others;
+  std::string value, comment;
+  for (int k = 1; k <= w.count; ++k) {
+    const std::string& card = w.card[static_cast<size_t>(k)];
+    const std::string_view key = fits::CardKeyword(card);
+    if (!IsMandatory(key)) {
+      if (!Dropped(card, type)) others.push_back(FileCard(card));
+      continue;
+    }
+    const int axis = AxisOf(key);
+    const size_t at = key == "SIMPLE" ? 0 : key == "BITPIX" ? 1 : key == "NAXIS" ? 2 : static_cast<size_t>(axis) + 2;
+    if (at >= comments.size()) continue;  // an axis beyond NAXIS describes nothing written
+    fits::SplitCard(card, value, comment);
+    comments[at] = comment;
+  }
+  std::vector<std::string> cards;
+  cards.reserve(comments.size() + others.size());
+  cards.push_back(MandatoryCard("SIMPLE", "T", comments[0]));
+  cards.push_back(MandatoryCard("BITPIX", std::to_string(type == 17 ? 16 : type), comments[1]));
+  cards.push_back(MandatoryCard("NAXIS", std::to_string(naxis), comments[2]));
+  for (int axis = 1; axis <= naxis; ++axis) {
+    const int length = axis == 1 ? n1 : axis == 2 ? n2 : 1;
+    cards.push_back(MandatoryCard("NAXIS" + std::to_string(axis), std::to_string(length),
+                                  comments[static_cast<size_t>(axis) + 2]));
+  }
+  for (auto& c : others) cards.push_back(std::move(c));
+  return cards;
 }
 
 void Refuse(const std::string& text) {
@@ -144,22 +201,18 @@ void Save(int slot) {
   const int n1 = std::max<int>(CInt(NAxis1[from]), 0);
   const int n2 = twoD ? std::max<int>(CInt(w.naxis2), 0) : 1;
   if (n1 > (twoD ? kMaxCols : kMaxPixels) || n2 > kMaxRows) return Refuse(FileErrorMessage(kErrSubscript));
-  FixAxisCards(w, n1, n2);
   for (int k = 1; k <= w.count; ++k) w.card[static_cast<size_t>(k)] = fits::PadCard(w.card[static_cast<size_t>(k)]);
+  const std::vector<std::string> cards = FileCards(w, type, AxesWritten(NAxis[from], n2, twoD), n1, n2);
 
   // The file: cards, END, blanks to the block, samples, zeros to the block.
-  int written = 0;
-  for (int k = 1; k <= w.count; ++k) written += !Dropped(w.card[static_cast<size_t>(k)], type);
-  const size_t offset = static_cast<size_t>(fits::DataOffsetFor(fits::HeaderBytesFor(written)));
+  const size_t offset = static_cast<size_t>(fits::DataOffsetFor(fits::HeaderBytesFor(static_cast<int>(cards.size()))));
   const size_t width = type == 32 || type == -32 ? 4 : 2;
   const size_t dataBytes = width * static_cast<size_t>(n1) * static_cast<size_t>(n2);
   const size_t total = offset + (dataBytes + fits::kBlockLength - 1) / fits::kBlockLength * fits::kBlockLength;
   // Every byte is written below, so the buffer starts uninitialised.
   std::unique_ptr<char[]> buffer(new char[total]);
   char* p = buffer.get();
-  for (int k = 1; k <= w.count; ++k) {
-    const std::string& c = w.card[static_cast<size_t>(k)];
-    if (Dropped(c, type)) continue;
+  for (const std::string& c : cards) {
     std::memcpy(p, c.data(), fits::kCardLength);
     p += fits::kCardLength;
   }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "core/fits.h"
@@ -219,7 +223,6 @@ TEST_F(FitsRead, RefusalsAndFailuresLeaveTheSlotAsItWas) {
       {"501 rows", 0, WithCards(ImageCards(16, {1, 501}), std::string(1002, 'x')), "Error: 9  Subscript out of range."},
       {"file ends before row 501", 0, cutBeforeRow501, "Error: 62  Error: Input past end of file."},
       {"NAXIS1 above 32767", 0, WithCards(ImageCards(16, {40000, 1}), ""), "Error: 6  Error: Overflow."},
-      {"OBJECT of one character", 4, WithCards(With(ImageCards(16, {1}), ValueCard("OBJECT", "'")), "xx"), "Error: 5  "},
       {"data cut short", 0, truncated, "Error: 62  Error: Input past end of file."},
       {"double with exponent 2047", 4, WithCards(ImageCards(-64, {2}), BeDouble(1) + Be64(0x7FF0000000000000)),
        "Error: 6  Error: Overflow."},
@@ -262,6 +265,167 @@ TEST_F(FitsRead, RefusalsAndFailuresLeaveTheSlotAsItWas) {
       EXPECT_TRUE(std::filesystem::equivalent(CurrentDirectory(), dir.path()));
       ChangeDirectory(dir.File("other"));
     }
+  }
+}
+
+// Malformed headers and names that are no regular file, through both readers: what is read is
+// read as ruled, and what is refused leaves the slot as it was, without blocking.
+struct Malformed {
+  const char* what;
+  int16_t slot;
+  // Makes the file in the folder and returns the name to load.
+  std::function<std::string(const TempDir&)> make;
+  std::string message;  // empty: the read succeeds
+  std::function<void(int)> check = nullptr;  // after a successful read, given the slot
+};
+
+std::string Named(const TempDir& dir, const std::string& name, const std::string& bytes) {
+  WriteFile(dir.File(name), bytes);
+  return name;
+}
+
+std::string Linked(const TempDir& dir, const std::string& name, const std::string& target) {
+  std::filesystem::create_symlink(target, dir.File(name));
+  return name;
+}
+
+std::string OneSpectrum(const std::vector<std::string>& extra) {
+  auto cards = ImageCards(16, {2});
+  for (const auto& c : extra) cards.push_back(c);
+  return FitsBytes(cards, Be16(3) + Be16(-4));
+}
+
+TEST_F(FitsRead, MalformedHeadersAndOddFilesReadAsRuled) {
+  const std::string notFits = "This is not a fits file!  Please try again.";
+  const std::string notAFile = "Error: 75  Error: Path/file access error.";
+  auto objectIs = [](const std::string& want) {
+    return [want](int s) {
+      EXPECT_EQ(ObjectName[s], want);
+      EXPECT_EQ(HeaderKey[s][HeaderCardCount[s]], "OBJECT");
+      EXPECT_EQ(NAxis1[s], 2);
+      EXPECT_EQ(s == 0 ? Frame2D[1][1] : Spec[s][1], 3);
+      EXPECT_EQ(s == 0 ? Frame2D[1][2] : Spec[s][2], -4);
+    };
+  };
+  // A header that would run past the store, with its END card beyond the blocks kept.
+  auto longHeader = [](int cards) {
+    auto c = ImageCards(16, {2});
+    while (static_cast<int>(c.size()) < cards) c.push_back(Card("COMMENT"));
+    return FitsBytes(c, Be16(1) + Be16(2));
+  };
+  // SIMPLE, then megabytes of blank cards: no END anywhere.
+  auto blanks = [](size_t megabytes) { return Card("SIMPLE  =                    T") + std::string(megabytes << 20, ' '); };
+  const Malformed cases[] = {
+      {"OBJECT = 1", 4, [](const TempDir& d) { return Named(d, "o.fits", OneSpectrum({ValueCard("OBJECT", "1")})); },
+       "", objectIs("")},
+      {"OBJECT = 1 in a frame", 0,
+       [](const TempDir& d) { return Named(d, "o.fits", OneSpectrum({ValueCard("OBJECT", "1")})); }, "", objectIs("")},
+      {"OBJECT of one quote", 1, [](const TempDir& d) { return Named(d, "o.fits", OneSpectrum({ValueCard("OBJECT", "'")})); },
+       "", objectIs("")},
+      {"OBJECT without a value", 2, [](const TempDir& d) { return Named(d, "o.fits", OneSpectrum({Card("OBJECT  =")})); },
+       "", objectIs("")},
+      {"OBJECT = ''", 4, [](const TempDir& d) { return Named(d, "o.fits", OneSpectrum({ValueCard("OBJECT", "''")})); },
+       "", objectIs("")},
+      {"OBJECT = 'AB'", 4, [](const TempDir& d) { return Named(d, "o.fits", OneSpectrum({ValueCard("OBJECT", "'AB'")})); },
+       "", objectIs("AB")},
+      {"link to a good file", 0,
+       [](const TempDir& d) {
+         std::filesystem::create_directory(d.File("real"));
+         Named(d, "real/o.fits", OneSpectrum({ValueCard("OBJECT", "'linked'")}));
+         return Linked(d, "l.fits", "real/o.fits");
+       },
+       "", objectIs("linked")},
+      {"END after 300 cards", 0, [&](const TempDir& d) { return Named(d, "h.fits", longHeader(300)); },
+       "Error: 9  Subscript out of range."},
+      {"END in the last card of a long header", 4,
+       [&](const TempDir& d) {
+         std::string f = longHeader(2000);
+         return Named(d, "h.fits", f.substr(0, f.find("END ") + 3));
+       },
+       "Error: 9  Subscript out of range."},
+      {"END not at a card boundary", 4,
+       [](const TempDir& d) {
+         std::string f = OneSpectrum({});
+         f.insert(f.find("END "), " ");
+         return Named(d, "e.fits", f);
+       },
+       notFits},
+      {"carriage return in the second block", 0,
+       [&](const TempDir& d) {
+         std::string f = longHeader(60);
+         f[2880 + 400] = '\r';
+         return Named(d, "cr.fits", f);
+       },
+       notFits},
+      {"header ends in END without its blanks", 4,
+       [](const TempDir& d) {
+         std::string f = OneSpectrum({});
+         return Named(d, "short.fits", f.substr(0, f.find("END ") + 3));
+       },
+       "Error: 62  Error: Input past end of file."},
+      {"a text file picked by mistake", 0,
+       [](const TempDir& d) {
+         std::string text;
+         for (int i = 0; i < 20000; ++i) text += "line " + std::to_string(i) + " of some notes\n";
+         return Named(d, "notes.fits", text);
+       },
+       notFits},
+      {"24 MB of blank cards without END", 0, [&](const TempDir& d) { return Named(d, "blank.fits", blanks(24)); },
+       notFits},
+      {"a FIFO", 0,
+       [](const TempDir& d) {
+         ::mkfifo(d.File("fifo.fits").c_str(), 0600);
+         return std::string("fifo.fits");
+       },
+       notAFile},
+      {"a FIFO as a spectrum", 4,
+       [](const TempDir& d) {
+         ::mkfifo(d.File("fifo.fits").c_str(), 0600);
+         return std::string("fifo.fits");
+       },
+       notAFile},
+      {"/dev/zero through a link", 0, [](const TempDir& d) { return Linked(d, "zero.fits", "/dev/zero"); }, notAFile},
+      {"/dev/null through a link", 1, [](const TempDir& d) { return Linked(d, "null.fits", "/dev/null"); }, notAFile},
+      {"a folder", 4,
+       [](const TempDir& d) {
+         std::filesystem::create_directory(d.File("folder.fits"));
+         return std::string("folder.fits");
+       },
+       notAFile},
+  };
+  // A good file first in every slot, so that a refusal has something to keep.
+  auto good = ImageCards(-32, {3, 1});
+  good.push_back(ValueCard("OBJECT", "'old'"));
+  Put("good.fits", FitsBytes(good, BeFloat(1) + BeFloat(2) + BeFloat(3)));
+  for (int16_t s : {0, 1, 2, 4}) {
+    if (s == 0) Read2D("good.fits"); else Read1D(s, "good.fits");
+  }
+  ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir files(false);
+    DataPath = files.path();
+    const std::string name = c.make(files);
+    SlotFileName[c.slot] = name;
+    SlotState before = CaptureSlot(c.slot);
+    port.messages.clear();
+    port.events.clear();
+    int16_t slot = c.slot;
+    alarm(60);  // a read that blocks ends the test program instead of hanging it
+    if (slot == 0) ReadFits2D(); else ReadFits1D(slot);
+    alarm(0);
+    EXPECT_FALSE(port.busy);
+    if (c.message.empty()) {
+      ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+      if (c.check) c.check(c.slot);
+    } else {
+      EXPECT_EQ(port.messages, std::vector<std::string>{c.message});
+      EXPECT_EQ(FirstDifference(before, CaptureSlot(c.slot)), "");
+      EXPECT_EQ(port.events.size(), 3u);  // busy, normal, the message
+    }
+    DataPath = dir.path();
+    ChangeDirectory(dir.path());
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -8,13 +9,17 @@
 #include <random>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "core/fits.h"
+#include "core/sidefiles.h"
 #include "core/store.h"
 #include "base/convert.h"
 #include "support/engine_test.h"
 #include "support/fits_fixture.h"
 #include "support/referee.h"
 #include "support/tempdir.h"
+#include "support/unprivileged.h"
 
 using namespace tolmek;
 using namespace tolmek::test;
@@ -241,12 +246,14 @@ TEST_F(FitsWrite, FileDescribesExactlyTheDataWritten) {
   NAxis1[3] = 2;
   DataType[3] = 16;
   std::string spectrum = Save(3, 16, "spectrum.fits");
-  EXPECT_NE(spectrum.find(Card("NAXIS2  =                    1 /")), std::string::npos);
-  EXPECT_NE(spectrum.find(Card("NAXIS3  =                    1 /  ")), std::string::npos);
-  EXPECT_NE(spectrum.find(Card("NAXIS4  =                    1 /  ")), std::string::npos);
+  EXPECT_EQ(spectrum.find(Card("NAXIS2  =                    1 /")), 4u * 80);
+  EXPECT_EQ(spectrum.find(Card("NAXIS3  =                    1")), 5u * 80);
+  EXPECT_EQ(spectrum.find("NAXIS4"), std::string::npos);  // NAXIS = 3: a fourth axis is no axis
   std::string ints = Save(0, 16);
   EXPECT_EQ(HeaderCard[0][6], Card("NAXIS3  =                    1 /  "));
-  EXPECT_EQ(HeaderCard[0][7], Card("NAXIS4  =                    1 /  "));
+  EXPECT_EQ(HeaderCard[0][7], cards[6]);  // the store keeps the cards as read
+  EXPECT_EQ(ints.find(Card("NAXIS3  =                    1 /")), 5u * 80);
+  EXPECT_EQ(ints.find("NAXIS4"), std::string::npos);
   EXPECT_EQ(NAxis3[0], 1);
   EXPECT_NE(ints.find(ValueCard("BLANK", "-32768")), std::string::npos);
   EXPECT_EQ(ints.find("CHECKSUM"), std::string::npos);
@@ -458,3 +465,282 @@ for path in sys.argv[1:]:
 }
 
 }  // namespace
+
+namespace {
+
+// Samples 1..n of the width a BITPIX gives, big-endian: values of both signs, and fractions
+// for the reals.
+std::string Samples(int bitpix, int n) {
+  std::string out;
+  for (int k = 1; k <= n; ++k) {
+    const int v = (k % 2 ? 1 : -1) * 37 * k;
+    switch (bitpix) {
+      case 32: out += Be32(static_cast<uint32_t>(v * 1000)); break;
+      case -32: out += BeFloat(static_cast<float>(v) + 0.25f); break;
+      default: out += Be16(v); break;
+    }
+  }
+  return out;
+}
+
+struct OddHeader {
+  const char* what;
+  int16_t slot;  // 0: the frame; 3: the crunched spectrum (header from slot 0); 4: a spectrum
+  std::vector<int> types;          // each written in turn
+  std::vector<std::string> cards;  // as the file holds them, any bytes
+  int bitpix;                      // the BITPIX that the reader takes
+  int samples;                     // n1 * n2 as the reader takes them
+};
+
+}  // namespace
+
+// Whatever header a slot was read from, the file written passes fitsverify with 0 errors and
+// reads in astropy (with every warning an error) to the samples held; the store keeps the cards
+// as read.
+TEST_F(FitsWrite, OddHeadersGiveFilesThatAstropyAndFitsverifyAccept) {
+  REQUIRE_PYTHON("numpy", "astropy");
+  REQUIRE_FITSVERIFY();
+  const std::string simple = ValueCard("SIMPLE", "T");
+  auto v = [](const char* key, const char* value) { return ValueCard(key, value); };
+  const OddHeader cases[] = {
+      {"2-D, NAXIS = 2 and no NAXIS2", 0, {16, -32}, {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "4")}, 16, 4},
+      {"crunched from NAXIS = 2 and no NAXIS2", 3, {16, 32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "4")}, 16, 4},
+      {"2-D, NAXIS = 1 and NAXIS2 = 3", 0, {16}, {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "2"), v("NAXIS2", "3")},
+       16, 6},
+      {"NAXIS1 = 2.0E1", 4, {-32, 16}, {simple, v("BITPIX", "-32"), v("NAXIS", "1"), v("NAXIS1", "2.0E1")}, -32, 20},
+      {"NAXIS1 = 2D1", 4, {-32}, {simple, v("BITPIX", "-32"), v("NAXIS", "1"), v("NAXIS1", "2D1")}, -32, 20},
+      {"NAXIS1 = 20 with text after it", 0, {32},
+       {simple, v("BITPIX", "32"), v("NAXIS", "2"), Card("NAXIS1  =                   20 pixels wide"), v("NAXIS2", "1")}, 32,
+       20},
+      {"NAXIS1 = 20.", 4, {16}, {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "20.")}, 16, 20},
+      {"NAXIS = 2.0 and BITPIX = 16.", 0, {16, 32},
+       {simple, v("BITPIX", "16."), v("NAXIS", "2.0"), v("NAXIS1", "3"), v("NAXIS2", "2")}, 16, 6},
+      {"two BITPIX cards, the later -32", 0, {-32, 16},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "3"), v("NAXIS2", "2"), v("BITPIX", "-32")}, -32, 6},
+      {"two BITPIX cards, crunched", 3, {-32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "3"), v("NAXIS2", "2"), v("BITPIX", "-32")}, -32, 6},
+      {"two NAXIS1 cards, the first counts", 4, {16},
+       {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), v("OBJECT", "'x'"), v("NAXIS1", "7")}, 16, 3},
+      {"mandatory cards out of order", 0, {16},
+       {simple, v("NAXIS", "2"), v("BITPIX", "16"), v("OBJECT", "'moved'"), v("NAXIS2", "2"), v("NAXIS1", "2")}, 16, 4},
+      {"SIMPLE = F", 4, {-32}, {v("SIMPLE", "F"), v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3")}, 16, 3},
+      {"NAXIS3 with NAXIS = 2", 0, {16},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "2"), v("NAXIS2", "2"), v("NAXIS3", "4")}, 16, 4},
+      {"a cube with NAXIS4 missing", 0, {-32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "4"), v("NAXIS1", "2"), v("NAXIS2", "2"), v("NAXIS3", "3")}, 16, 4},
+      {"bytes outside 32..126", 4, {16, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "1"), Card("NAXIS1  =                    3 / length\tof axis"),
+        v("OBJECT", "'tab\there'"), Card(std::string("COMMENT line\nfeed and a nul\0 here", 34)),
+        Card("HISTORY caf\xE9 \xFF\x80 done"), Card("DATE-OBS= '2020-01-01'\x7F"),
+        Card(std::string("\0\0\0\0\0\0\0\0", 8))},
+       16, 3},
+      {"bytes outside 32..126 in a frame", 0, {16},
+       {simple, Card("BITPIX  =                   16 / bits\x01per pixel"), v("NAXIS", "2"), v("NAXIS1", "2"),
+        v("NAXIS2", "1"), Card("OBJECT  = 'M\x0B" "31'")},
+       16, 2},
+  };
+  const char* script = R"(
+import sys, warnings, numpy as np
+from astropy.io import fits
+warnings.simplefilter('error')
+for path in sys.argv[1:]:
+    try:
+        with fits.open(path) as f:
+            f.verify('exception')
+            h, d = f[0].header, f[0].data
+            bits = np.asarray(d, dtype=np.float64).ravel().view(np.uint64)
+            print(path, h['BITPIX'], h.get('BZERO', 0), h['NAXIS'], h['NAXIS1'], h.get('NAXIS2', 1), d.size,
+                  *[str(b) for b in bits])
+    except Exception as e:
+        print(path, 'refused:', ' '.join(repr(e).split()))
+)";
+  struct Written {
+    std::string what, path;
+    int type, n1, rows;
+    std::vector<double> want;
+  };
+  std::vector<Written> files;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    port.messages.clear();
+    const int16_t from = c.slot == 3 ? 0 : c.slot;
+    Load(from, c.cards, Samples(c.bitpix, c.samples));
+    ASSERT_EQ(static_cast<int>(NAxis1[from] * NAxis2[from]), c.samples);
+    const std::vector<std::string> asRead = Cards(from);
+    for (size_t k = 0; k < asRead.size(); ++k) EXPECT_TRUE(asRead[k] == Card(c.cards[k])) << "card " << k + 1;
+    const int n1 = static_cast<int>(NAxis1[from]);
+    const int rows = c.slot == 0 ? static_cast<int>(NAxis2[0]) : 1;
+    if (c.slot == 3) {
+      NAxis1[3] = n1;
+      DataType[3] = DataType[0];
+      for (int i = 1; i <= n1; ++i) Spec[3][i] = Frame2D[1][i] * 3 + 0.5;
+    }
+    for (int type : c.types) {
+      Written w{c.what, dir.File("odd" + std::to_string(files.size()) + ".fits"), type, n1, rows, {}};
+      auto stored = [&](double x) { return type == -32 ? static_cast<double>(static_cast<float>(x)) : RoundHalfEven(x); };
+      for (int j = 1; j <= rows; ++j)
+        for (int i = 1; i <= n1; ++i) w.want.push_back(stored(c.slot == 0 ? Frame2D[j][i] : Spec[c.slot][i]));
+      const bool ownType = type == DataType[from];
+      Save(c.slot, type, w.path.substr(dir.path().size() + 1));
+      ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+      // The store keeps the cards as read: in the file's own type nothing changes but the
+      // NAXIS3 card that the frame's save forces to 1 (a change of type rewrites its own
+      // cards); slot 3 works on a copy of slot 0's.
+      if (c.slot == 3 || ownType) {
+        const auto got = Cards(from);
+        ASSERT_EQ(got.size(), asRead.size());
+        for (size_t k = 0; k < got.size(); ++k)
+          if (!(c.slot == 0 && static_cast<int>(k) + 1 == NAxis3Card[0])) {
+            EXPECT_TRUE(got[k] == asRead[k]) << "card " << k + 1 << ": " << got[k];
+          }
+      }
+      files.push_back(std::move(w));
+    }
+  }
+  std::vector<std::string> paths;
+  for (const auto& w : files) paths.push_back(w.path);
+  std::string out;
+  ASSERT_EQ(RunPython(script, paths, &out), 0) << out;
+  std::istringstream lines(out);
+  for (const auto& w : files) {
+    SCOPED_TRACE(testing::Message() << w.what << ", written as " << w.type);
+    std::string line, path;
+    ASSERT_TRUE(std::getline(lines, line));
+    std::istringstream in(line);
+    int bitpix = 0, naxis = 0, naxis1 = 0, naxis2 = 0;
+    size_t size = 0;
+    double bzero = 0;
+    in >> path;
+    EXPECT_EQ(path, w.path);
+    if (line.find(" refused: ") != std::string::npos) {
+      ADD_FAILURE() << "astropy: " << line;
+    } else {
+      in >> bitpix >> bzero >> naxis >> naxis1 >> naxis2 >> size;
+    }
+    EXPECT_EQ(bitpix, w.type == 17 ? 16 : w.type);
+    EXPECT_EQ(bzero, w.type == 17 ? 32768 : 0);
+    EXPECT_EQ(naxis1, w.n1);
+    EXPECT_EQ(naxis2, w.rows);
+    EXPECT_EQ(size, w.want.size());
+    for (size_t k = 0; k < size && k < w.want.size(); ++k) {
+      uint64_t bits = 0;
+      in >> bits;
+      EXPECT_EQ(std::bit_cast<double>(bits), w.want[k]) << "sample " << k;
+    }
+    std::string report;
+    tolmek::test::Run({"/usr/bin/fitsverify", w.path}, &report);
+    EXPECT_NE(report.find(" and 0 error(s)"), std::string::npos) << report;
+    // Every byte of the header is printable ASCII.
+    const std::string file = ReadFile(w.path);
+    const size_t end = file.find("END     ");
+    EXPECT_EQ(end % 80, 0u);
+    const size_t bad = std::find_if(file.begin(), file.begin() + std::min(end, file.size()),
+                                    [](char ch) { return ch < 32 || ch > 126; }) - file.begin();
+    EXPECT_EQ(bad, std::min(end, file.size())) << "a byte outside 32..126 in the header";
+  }
+}
+
+// Saves over a read-only file and over symbolic links, by each kind of writer (they share one
+// replace-by-rename): a file the user may not write is refused with the file-error message and
+// nothing changes, neither the file nor the slot; a link is followed and stays a link.
+struct LinkedSave {
+  const char* what;
+  enum Writer { kFrame, kSpectrum, kTextDump } writer;
+  std::string target;  // the real file, made beforehand unless `fresh`
+  mode_t mode;
+  std::vector<std::pair<std::string, std::string>> links;  // link, its text
+  std::string save;                                        // the name the writer is given
+  bool unprivileged;
+  std::string message;  // empty: the save succeeds
+  bool fresh = false;
+};
+
+TEST_F(FitsWrite, SavesOverReadOnlyFilesAndLinks) {
+  const std::string denied = "Error: 70  Error: Permission denied.";
+  const LinkedSave cases[] = {
+      {"frame over a read-only file", LinkedSave::kFrame, "ro.fits", 0444, {}, "ro.fits", true, denied},
+      {"spectrum over a read-only file", LinkedSave::kSpectrum, "ro.fits", 0444, {}, "ro.fits", true, denied},
+      {"text dump over a read-only file", LinkedSave::kTextDump, "ro.txt", 0444, {}, "ro.txt", true, denied},
+      {"frame over a link to a read-only file", LinkedSave::kFrame, "sub/ro.fits", 0444, {{"l.fits", "sub/ro.fits"}},
+       "l.fits", true, denied},
+      {"frame over a writable file, unprivileged", LinkedSave::kFrame, "rw.fits", 0666, {}, "rw.fits", true, ""},
+      {"frame over a link", LinkedSave::kFrame, "sub/t.fits", 0640, {{"l.fits", "sub/t.fits"}}, "l.fits", false, ""},
+      {"spectrum over a chain of links", LinkedSave::kSpectrum, "sub/t.fits", 0600,
+       {{"l1.fits", "sub/l2.fits"}, {"sub/l2.fits", "t.fits"}}, "l1.fits", false, ""},
+      {"text dump over a link", LinkedSave::kTextDump, "sub/t.txt", 0644, {{"l.txt", "sub/t.txt"}}, "l.txt", false, ""},
+      {"frame over a link to a file not there yet", LinkedSave::kFrame, "sub/new.fits", 0, {{"l.fits", "sub/new.fits"}},
+       "l.fits", false, "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir files(false);
+    std::filesystem::create_directory(files.File("sub"));
+    OpenFolderToEveryone(files.path());
+    OpenFolderToEveryone(files.File("sub"));
+    port.messages.clear();
+    Load(c.writer == LinkedSave::kSpectrum ? 4 : 0, ImageCards(16, {3, 1}), Be16(1) + Be16(2) + Be16(3));
+    DataPath = files.path();
+    const std::string real = files.File(c.target);
+    if (!c.fresh) {
+      WriteFile(real, "old");
+      ASSERT_EQ(::chmod(real.c_str(), c.mode), 0);
+    }
+    for (const auto& [name, text] : c.links) std::filesystem::create_symlink(text, files.File(name));
+
+    // The writer runs, and reports its messages and whatever it changed in the slot.
+    auto step = [&]() {
+      const int slot = c.writer == LinkedSave::kSpectrum ? 4 : 0;
+      // What the save dialog sets before it calls the writer; a change of type, so that a
+      // save that went through would change the store.
+      SlotFileName[slot] = c.save;
+      SaveBitPix[slot] = -32;
+      CurrentSlot = 0;
+      TextFileName[0] = c.save;
+      SlotState before = CaptureSlot(slot);
+      port.messages.clear();
+      int16_t s = static_cast<int16_t>(slot);
+      switch (c.writer) {
+        case LinkedSave::kFrame: WriteFits2D(); break;
+        case LinkedSave::kSpectrum: WriteFits1D(s); break;
+        case LinkedSave::kTextDump: WriteText1D(); break;
+      }
+      std::string result;
+      for (const auto& m : port.messages) result += m;
+      const std::string changed = FirstDifference(before, CaptureSlot(slot));
+      return result + "|" + (c.message.empty() || changed.empty() ? "" : "changed " + changed);
+    };
+    std::string result;
+    if (c.unprivileged) {
+      RUN_UNPRIVILEGED_OR_SKIP(result, step);
+    } else {
+      result = step();
+    }
+    EXPECT_EQ(result, c.message + "|");
+
+    struct stat st;
+    ASSERT_EQ(::lstat(real.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    const std::string now = ReadFile(real);
+    if (!c.message.empty()) {
+      EXPECT_EQ(now, "old");
+    } else if (c.writer == LinkedSave::kTextDump) {
+      EXPECT_EQ(now.substr(0, 2), " 1");
+    } else {
+      EXPECT_EQ(now.substr(0, 30), "SIMPLE  =                    T");
+      EXPECT_EQ(now.size() % 2880, 0u);
+    }
+    if (!c.fresh) {
+      EXPECT_EQ(st.st_mode & 07777, c.mode);
+    }
+    for (const auto& [name, text] : c.links) {
+      std::error_code ec;
+      EXPECT_TRUE(std::filesystem::is_symlink(files.File(name), ec)) << name;
+      EXPECT_EQ(std::filesystem::read_symlink(files.File(name), ec).string(), text);
+    }
+    for (const char* folder : {"", "sub"})
+      for (const auto& e : std::filesystem::directory_iterator(files.File(folder)))
+        EXPECT_NE(e.path().filename().string()[0], '.') << e.path();
+    DataPath = dir.path();
+  }
+}
