@@ -2,7 +2,6 @@
 // The Qt form of the engine's port: messages in the program's message box, the busy pointer on
 // the main window, and captions, texts and enabled states of named controls of named windows.
 
-#include <QString>
 #include <string>
 
 #include "core/port.h"
@@ -20,9 +19,5 @@ class QtPort final : public UiPort {
 
 // Makes the Qt port the engine's port (done at start-up).
 void InstallQtPort();
-
-// Engine text for the screen: UTF-8 when it is valid UTF-8 (file names), else one character per
-// byte (header card text is Latin-1).
-QString EngineText(const std::string& text);
 
 }  // namespace tolmek
