@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <utility>
 
 #include "platform/engine_text.h"
 #include "platform/form.h"
@@ -14,12 +15,22 @@ namespace tolmek {
 
 namespace {
 
+UnresolvedNameHandler& Unresolved() {
+  static UnresolvedNameHandler handler;
+  return handler;
+}
+
+void Report(const std::string& window, const std::string& control, bool windowFound) {
+  if (Unresolved()) Unresolved()(window, control, windowFound);
+}
+
 // The named control of the named window, loading the window hidden when it is not open;
 // nullptr for a window or control that does not exist.
 QObject* FindControl(const std::string& window, const std::string& control) {
   Form* f = LoadForm(QString::fromStdString(window));
-  if (!f) return nullptr;
-  return f->findChild<QObject*>(QString::fromStdString(control));
+  QObject* o = f ? f->findChild<QObject*>(QString::fromStdString(control)) : nullptr;
+  if (!o) Report(window, control, f != nullptr);
+  return o;
 }
 
 }  // namespace
@@ -38,7 +49,10 @@ void QtPort::SetBusy(bool busy) {
 }
 
 void QtPort::SetCaption(const std::string& window, const std::string& text) {
-  if (Form* f = LoadForm(QString::fromStdString(window))) f->setWindowTitle(EngineText(text));
+  if (Form* f = LoadForm(QString::fromStdString(window)))
+    f->setWindowTitle(EngineText(text));
+  else
+    Report(window, "", false);
 }
 
 void QtPort::SetText(const std::string& window, const std::string& control, const std::string& text) {
@@ -69,6 +83,8 @@ void QtPort::SetEnabled(const std::string& window, const std::string& control, b
   else if (auto* action = qobject_cast<QAction*>(o))
     action->setEnabled(enabled);
 }
+
+void SetUnresolvedNameHandler(UnresolvedNameHandler handler) { Unresolved() = std::move(handler); }
 
 void InstallQtPort() {
   static QtPort port;

@@ -2,6 +2,7 @@
 // The Qt form of the engine's port: messages in the program's message box, the busy pointer on
 // the main window, and captions, texts and enabled states of named controls of named windows.
 
+#include <functional>
 #include <string>
 
 #include "core/port.h"
@@ -19,5 +20,13 @@ class QtPort final : public UiPort {
 
 // Makes the Qt port the engine's port (done at start-up).
 void InstallQtPort();
+
+// A write to a window or control whose name does not resolve is dropped; when a handler is
+// installed it is told first (tests fail on it). control is empty for a caption; windowFound is
+// false when no window of that name is registered.
+using UnresolvedNameHandler =
+    std::function<void(const std::string& window, const std::string& control, bool windowFound)>;
+// Installs the handler; an empty one goes back to dropping silently.
+void SetUnresolvedNameHandler(UnresolvedNameHandler handler);
 
 }  // namespace tolmek
