@@ -58,6 +58,11 @@ QWidget* NewControl(QWidget* surface, const ControlRow& row) {
         });
       return o;
     }
+    case ControlKind::kComboBoxAnyChange: {
+      auto* c = new QComboBox(surface);
+      if (handler) QObject::connect(c, &QComboBox::currentIndexChanged, surface, [handler](int) { handler(); });
+      return c;
+    }
     case ControlKind::kScrollBar: {
       auto* s = new QScrollBar(Qt::Horizontal, surface);
       if (handler) QObject::connect(s, &QScrollBar::valueChanged, surface, [handler](int) { handler(); });
@@ -83,6 +88,11 @@ void ControlTable::Place(const QString& name, double left, double top, double wi
   Form::Place(At(name), left, top, width, height);
 }
 
+void ControlTable::Layout(double windowHeight) const {
+  for (const FromBottom& c : fromBottom_)
+    Form::Place(c.control, c.left, windowHeight - c.fromBottom, c.width, c.height);
+}
+
 ControlTable BuildControlTable(QWidget* surface, const std::vector<ControlRow>& rows) {
   ControlTable table;
   for (const ControlRow& row : rows) {
@@ -90,7 +100,10 @@ ControlTable BuildControlTable(QWidget* surface, const std::vector<ControlRow>& 
     if (table.controls_.contains(name)) throw std::logic_error("two controls named " + name.toStdString());
     QWidget* c = NewControl(surface, row);
     c->setObjectName(name);
-    Form::Place(c, row.left, row.top, row.width, row.height);
+    if (row.fromBottom != 0)
+      table.fromBottom_.push_back({c, row.left, row.width, row.height, row.fromBottom});
+    else
+      Form::Place(c, row.left, row.top, row.width, row.height);
     table.controls_.insert(name, c);
   }
   return table;

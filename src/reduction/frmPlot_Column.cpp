@@ -17,7 +17,7 @@
 #include "core/port.h"
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
-#include "platform/controls.h"
+#include "platform/control_table.h"
 #include "platform/engine_text.h"
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"
@@ -27,25 +27,6 @@
 namespace tolmek {
 
 namespace {
-
-// Controls below the plot: design Left, Width, Height, and Top as an offset from the stored
-// window height (Label16 alone stays at the top).
-struct ControlPlace {
-  const char* name;
-  int left, width, height, fromBottom;
-};
-
-constexpr ControlPlace kPlaces[] = {
-    {"Label5", 120, 495, 255, 1500},    {"Label7", 600, 495, 255, 1500},
-    {"Label12", 1320, 495, 255, 1500},  {"Label13", 1800, 495, 255, 1500},
-    {"HScroll1", 2400, 2295, 255, 1500}, {"Label15", 4920, 975, 255, 1500},
-    {"Combo1", 6120, 2535, 315, 1650},  {"Label9", 120, 735, 255, 1200},
-    {"Label10", 960, 975, 255, 1200},   {"Label11", 2160, 735, 255, 1200},
-    {"Option1", 3000, 855, 255, 1200},  {"Option2", 3840, 855, 255, 1200},
-    {"Command3", 5040, 735, 375, 1250}, {"Command2", 6120, 1695, 375, 1250},
-    {"Command1", 7920, 735, 375, 1250}, {"Command4", 8880, 975, 375, 1400},
-    {"Command5", 9960, 975, 375, 1250},
-};
 
 const char* const kPowers[] = {"Power 0 - Median (Horiz.)", "Power 1 - Line with slope", "Power 2 - Parabolic",
                                "Power 3 - Cubic"};
@@ -118,51 +99,40 @@ frmPlot_Column::frmPlot_Column() : Form(QString::fromLatin1(kName), new TwipCanv
 }
 
 void frmPlot_Column::BuildControls() {
-  QWidget* s = canvas_;
-  auto* instructions = NewLabel(
-      s, "Label16",
-      " Left-click to select range for aperture; Right-click to select each range for background fitting.", false);
-  Form::Place(instructions, 840, 0, 10860, 255);
-
-  NewLabel(s, "Label5", "Row", false);
-  Label7 = NewLabel(s, "Label7", "", true);
-  NewLabel(s, "Label12", "Col", false);
-  Label13 = NewLabel(s, "Label13", "", true);
-  NewLabel(s, "Label15", "Apertures", false);
-  NewLabel(s, "Label9", "Pix val.", false);
-  Label10 = NewLabel(s, "Label10", "", true);
-  NewLabel(s, "Label11", "V.Scale:", false);
-
-  HScroll1 = new QScrollBar(Qt::Horizontal, s);
-  HScroll1->setObjectName(QStringLiteral("HScroll1"));
-  connect(HScroll1, &QScrollBar::valueChanged, this, [this](int) { HScroll1_Change(); });
-
-  Combo1 = new QComboBox(s);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
-  connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
-
-  Option1 = new QRadioButton(QStringLiteral("Fixed"), s);
-  Option1->setObjectName(QStringLiteral("Option1"));
-  Option2 = new QRadioButton(QStringLiteral("Auto"), s);
-  Option2->setObjectName(QStringLiteral("Option2"));
-  connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) Option1_Click();
-  });
-  connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
-    if (on) Option2_Click();
-  });
-
-  auto button = [this, s](const char* name, const char* caption, void (frmPlot_Column::*handler)()) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), s);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-  };
-  button("Command3", "Clear", &frmPlot_Column::Command3_Click);
-  button("Command2", "Fit Background", &frmPlot_Column::Command2_Click);
-  button("Command1", "Clear", &frmPlot_Column::Command1_Click);
-  button("Command4", "OK", &frmPlot_Column::Command4_Click);
-  button("Command5", "Cancel", &frmPlot_Column::Command5_Click);
+  using K = ControlKind;
+  auto on = [this](void (frmPlot_Column::*handler)()) { return [this, handler] { (this->*handler)(); }; };
+  // Every control but the instruction line stands a fixed distance above the stored height.
+  controls_ = BuildControlTable(
+      canvas_,
+      {
+          {K::kLabel, "Label16",
+           " Left-click to select range for aperture; Right-click to select each range for background fitting.", 840,
+           0, 10860, 255},
+          {K::kLabel, "Label5", "Row", 120, 0, 495, 255, {}, {}, 1500},
+          {K::kReadOut, "Label7", "", 600, 0, 495, 255, {}, {}, 1500},
+          {K::kLabel, "Label12", "Col", 1320, 0, 495, 255, {}, {}, 1500},
+          {K::kReadOut, "Label13", "", 1800, 0, 495, 255, {}, {}, 1500},
+          {K::kLabel, "Label15", "Apertures", 4920, 0, 975, 255, {}, {}, 1500},
+          {K::kLabel, "Label9", "Pix val.", 120, 0, 735, 255, {}, {}, 1200},
+          {K::kReadOut, "Label10", "", 960, 0, 975, 255, {}, {}, 1200},
+          {K::kLabel, "Label11", "V.Scale:", 2160, 0, 735, 255, {}, {}, 1200},
+          {K::kScrollBar, "HScroll1", "", 2400, 0, 2295, 255, on(&frmPlot_Column::HScroll1_Change), {}, 1500},
+          {K::kComboBoxAnyChange, "Combo1", "", 6120, 0, 2535, 315, on(&frmPlot_Column::Combo1_Click), {}, 1650},
+          {K::kOption, "Option1", "Fixed", 3000, 0, 855, 255, on(&frmPlot_Column::Option1_Click), {}, 1200},
+          {K::kOption, "Option2", "Auto", 3840, 0, 855, 255, on(&frmPlot_Column::Option2_Click), {}, 1200},
+          {K::kButton, "Command3", "Clear", 5040, 0, 735, 375, on(&frmPlot_Column::Command3_Click), {}, 1250},
+          {K::kButton, "Command2", "Fit Background", 6120, 0, 1695, 375, on(&frmPlot_Column::Command2_Click), {}, 1250},
+          {K::kButton, "Command1", "Clear", 7920, 0, 735, 375, on(&frmPlot_Column::Command1_Click), {}, 1250},
+          {K::kButton, "Command4", "OK", 8880, 0, 975, 375, on(&frmPlot_Column::Command4_Click), {}, 1400},
+          {K::kButton, "Command5", "Cancel", 9960, 0, 975, 375, on(&frmPlot_Column::Command5_Click), {}, 1250},
+      });
+  Label7 = controls_.Get<QLabel>("Label7");
+  Label10 = controls_.Get<QLabel>("Label10");
+  Label13 = controls_.Get<QLabel>("Label13");
+  HScroll1 = controls_.Get<QScrollBar>("HScroll1");
+  Combo1 = controls_.Get<QComboBox>("Combo1");
+  Option1 = controls_.Get<QRadioButton>("Option1");
+  Option2 = controls_.Get<QRadioButton>("Option2");
 }
 
 void frmPlot_Column::BuildMenus() {
@@ -170,11 +140,7 @@ void frmPlot_Column::BuildMenus() {
       this, [this] { mPrintSetup_Click(); }, [this] { mPrint_Click(); }, [this] { mExit_Click(); });
 }
 
-void frmPlot_Column::Layout() {
-  const double h = ColFormHeight;
-  for (const ControlPlace& p : kPlaces)
-    if (QWidget* c = Control(QString::fromLatin1(p.name))) Form::Place(c, p.left, h - p.fromBottom, p.width, p.height);
-}
+void frmPlot_Column::Layout() { controls_.Layout(ColFormHeight); }
 
 void frmPlot_Column::StoreGeometry() { Form::StoreGeometry(ColFormLeft, ColFormTop, ColFormWidth, ColFormHeight); }
 

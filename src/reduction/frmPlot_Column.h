@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/control_table.h"
 #include "platform/form.h"
 #include "reduction/column_plot.h"
 
@@ -70,6 +71,7 @@ class frmPlot_Column : public Form {
   void StoreGeometry();
 
   TwipCanvas* canvas_;
+  ControlTable controls_;
   QLabel* Label7 = nullptr;   // row read-out
   QLabel* Label10 = nullptr;  // value read-out
   QLabel* Label13 = nullptr;  // the column plotted

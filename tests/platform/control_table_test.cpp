@@ -69,6 +69,23 @@ TEST(ControlTable, BuildsEveryRowNamedPlacedAndWired) {
   EXPECT_EQ(t.At("Label7")->y(), P(900));
 }
 
+TEST(ControlTable, ControlsAboveTheBottomFollowTheHeightAtEveryLayout) {
+  auto surface = std::make_unique<QWidget>();
+  const ControlTable t = BuildControlTable(
+      surface.get(), {
+                         {ControlKind::kLabel, "Label16", "top", 840, 0, 10860, 255},
+                         {ControlKind::kLabel, "Label5", "Row", 120, 0, 495, 255, {}, {}, 1500},
+                         {ControlKind::kButton, "Command4", "OK", 8880, 0, 975, 375, {}, {}, 1400},
+                     });
+  for (double h : {6000.0, 7000.0}) {
+    SCOPED_TRACE(h);
+    t.Layout(h);
+    EXPECT_EQ(t.At("Label16")->geometry(), QRect(P(840), 0, P(10860), P(255)));
+    EXPECT_EQ(t.At("Label5")->geometry(), QRect(P(120), P(h - 1500), P(495), P(255)));
+    EXPECT_EQ(t.At("Command4")->geometry(), QRect(P(8880), P(h - 1400), P(975), P(375)));
+  }
+}
+
 TEST(ControlTable, ANameTheTableLacksFailsLoudly) {
   auto surface = std::make_unique<QWidget>();
   const ControlTable t =
