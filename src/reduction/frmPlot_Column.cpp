@@ -1,12 +1,7 @@
 #include "reduction/frmPlot_Column.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPalette>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>

@@ -12,7 +12,6 @@
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
