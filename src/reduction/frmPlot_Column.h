@@ -6,11 +6,12 @@
 
 #include <cstdint>
 
+#include "platform/control_table.h"
 #include "platform/form.h"
+#include "reduction/column_plot.h"
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QRadioButton;
 class QScrollBar;
 
@@ -24,18 +25,11 @@ void PlotColumn();
 // Grid, tick marks, brackets, fit, box and staircase again over the present picture.
 void RedrawColumnPlot();
 
-// The brackets of the aperture (when ApertureState = 2) and of background ranges 1 (BgClicks >= 2)
-// and 2 (BgClicks = 4), and the fitted background of column CurCol, in the colour given.
+// The brackets and the fitted background (column_plot.h) on the column window, when it is loaded.
 void DrawApertureMark(int red, int green, int blue);
 void DrawBgMark1(int red, int green, int blue);
 void DrawBgMark2(int red, int green, int blue);
 void DrawBackgroundFit(int red, int green, int blue);
-
-// Rows and pixel values to twips of the column plot and back; a row's X is the left edge of its step.
-double ColumnXToScreen(double r);
-double ColumnYToScreen(double v);
-double ColumnScreenToX(int16_t x);
-double ColumnScreenToY(int16_t y);
 
 class frmPlot_Column : public Form {
  public:
@@ -76,6 +70,7 @@ class frmPlot_Column : public Form {
   void StoreGeometry();
 
   TwipCanvas* canvas_;
+  ControlTable controls_;
   QLabel* Label7 = nullptr;   // row read-out
   QLabel* Label10 = nullptr;  // value read-out
   QLabel* Label13 = nullptr;  // the column plotted

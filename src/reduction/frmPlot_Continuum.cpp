@@ -16,10 +16,10 @@
 #include "core/store.h"
 #include "base/convert.h"
 #include "platform/controls.h"
+#include "platform/engine_text.h"
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"
 #include "reduction/continuum.h"
-#include "shell/qt_port.h"
 
 namespace tolmek {
 

@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,6 +15,7 @@
 #include "core/sidefiles.h"
 #include "core/store.h"
 #include "platform/app_exit.h"
+#include "platform/control_table.h"
 #include "base/convert.h"
 #include "base/errors.h"
 #include "base/files.h"
@@ -39,87 +39,6 @@ namespace {
 // &H0090D080& (blue, green, red).
 const QColor kBackColour(128, 208, 144);
 
-struct LabelSpec {
-  int n;
-  const char* caption;
-  int left, top, width;
-};
-
-// Every label is 255 twips high but the title (375).
-constexpr LabelSpec kLabels[] = {
-    {22, "Part I - Convert 2-D Frames to 1-D (objects, arcs)", 120, 480, 5400},
-    {16, " 1. Load 2-D Frame", 120, 900, 3600},
-    {45, "Filename:", 5940, 825, 855},
-    {43, "", 6840, 825, 3960},
-    {46, "Object:", 5940, 1080, 855},
-    {44, "", 6840, 1080, 3960},
-    {42, " 2. Fix bad column #", 120, 1500, 2700},
-    {1, " 3. Trim overscan, etc.", 120, 2040, 3600},
-    {2, "Corner Points to be Included ---------------", 5940, 1530, 4500},
-    {5, "Col (x)", 6900, 1815, 555},
-    {6, "Row (y)", 7500, 1815, 660},
-    {7, "Col (x)", 9300, 1815, 615},
-    {8, "Row (y)", 9960, 1815, 660},
-    {3, "Upper left", 5940, 2085, 885},
-    {4, "Lower right", 8220, 2085, 990},
-    {10, " 4. Fix Trace (for cosmic ray hits)", 120, 2580, 2745},
-    {41, "Start row #", 2880, 2580, 945},
-    {9, " 5. Set Aperture, Fit Background in Y-slice", 120, 3060, 3600},
-    {24, "", 6420, 3060, 855},
-    {11, " 6. Transform 2-D to 1-D", 120, 3540, 3600},
-    {26, "", 5940, 3540, 855},
-    {25, "", 6900, 3540, 855},
-    {12, " 7. Normalize Continuum (skip for arcs)", 120, 4020, 3600},
-    {27, "", 5940, 4020, 855},
-    {47, "", 8820, 4020, 1200},
-    {21, "Part II - Calibrate 1-D Object Frames", 120, 4680, 5400},
-    {28, "Filename:", 7380, 4770, 855},
-    {29, "", 8280, 4770, 2520},
-    {18, "# Arc files", 2880, 5010, 945},
-    {19, "Arc 1", 4500, 5010, 1335},
-    {20, "Arc 2", 5940, 5010, 1335},
-    {37, "Object:", 7380, 5025, 855},
-    {39, "", 8280, 5025, 2520},
-    {34, "Filename:", 7380, 5280, 855},
-    {30, "", 8280, 5280, 2520},
-    {17, " 8. Load Arc Frame(s)", 120, 5340, 2520},
-    {38, "Object:", 7380, 5535, 855},
-    {40, "", 8280, 5535, 2520},
-    {13, " 9. ID Arc lines, fit correction", 120, 5820, 3600},
-    {31, "", 7380, 5820, 855},
-    {32, "", 8340, 5820, 855},
-    {23, "10. Load Object Frame - 1-D", 120, 6300, 3600},
-    {33, "", 5940, 6300, 2340},
-    {36, "", 8400, 6300, 2400},
-    {14, "11. Correct the Dispersion in Object Spectrum", 120, 6780, 3900},
-    {35, "", 8220, 6780, 855},
-};
-
-struct ButtonSpec {
-  int n;
-  const char* caption;
-  int left, top, width;
-};
-
-// Every button is 375 twips high.
-constexpr ButtonSpec kButtons[] = {
-    {11, "Load ...", 4500, 840, 1335},
-    {2, "Fix !", 4500, 1440, 1335},
-    {1, "Snip !", 4500, 1980, 1335},
-    {4, "Fix Trace ...", 4500, 2520, 1335},
-    {3, "Plot Vertical Slice ...", 4500, 3000, 1815},
-    {5, "Crunch !", 4500, 3480, 1335},
-    {6, "Normalize ...", 4500, 3960, 1335},
-    {9, "Save 1-D Frame ...", 6900, 3960, 1815},
-    {12, "Load ...", 4500, 5280, 1335},
-    {13, "Load ...", 5940, 5280, 1335},
-    {7, "Plot Arc 1", 4500, 5760, 1335},
-    {14, "Plot Arc 2", 5940, 5760, 1335},
-    {16, "Load ...", 4500, 6240, 1335},
-    {10, "Fix !", 4500, 6720, 1335},
-    {15, "Save Calibrated Frame...", 5940, 6720, 2175},
-};
-
 int16_t BoxValue(const QLineEdit* box) { return CInt(Val(box->text().toStdString())); }
 
 QString BoxText(double v) { return QString::fromStdString(TrimmedTextForm(v)); }
@@ -139,94 +58,105 @@ frmMain::frmMain() : Form(QStringLiteral("frmMain")) {
   BuildMenus();
 }
 
-QLabel* frmMain::Label(int n) const { return labels_[n]; }
-QPushButton* frmMain::Command(int n) const { return commands_[n]; }
+QLabel* frmMain::Label(int n) const { return controls_.Get<QLabel>(QStringLiteral("Label%1").arg(n)); }
+QPushButton* frmMain::Command(int n) const { return controls_.Get<QPushButton>(QStringLiteral("Command%1").arg(n)); }
 
 void frmMain::BuildControls() {
-  QWidget* s = Surface();
+  using K = ControlKind;
+  auto on = [this](void (frmMain::*handler)()) { return [this, handler] { (this->*handler)(); }; };
+  // Labels are 255 twips high but the title (375), buttons 375, boxes 285.
+  controls_ = BuildControlTable(
+      Surface(),
+      {
+          {K::kLabel, "Label15", "Tolmek  -- Pondexa (intermediate steps)", 120, 0, 10680, 375, {}, Qt::AlignCenter},
+          {K::kLabel, "Label22", "Part I - Convert 2-D Frames to 1-D (objects, arcs)", 120, 480, 5400, 255},
+          {K::kLabel, "Label16", " 1. Load 2-D Frame", 120, 900, 3600, 255},
+          {K::kLabel, "Label45", "Filename:", 5940, 825, 855, 255},
+          {K::kLabel, "Label43", "", 6840, 825, 3960, 255},
+          {K::kLabel, "Label46", "Object:", 5940, 1080, 855, 255},
+          {K::kLabel, "Label44", "", 6840, 1080, 3960, 255},
+          {K::kLabel, "Label42", " 2. Fix bad column #", 120, 1500, 2700, 255},
+          {K::kLabel, "Label1", " 3. Trim overscan, etc.", 120, 2040, 3600, 255},
+          {K::kLabel, "Label2", "Corner Points to be Included ---------------", 5940, 1530, 4500, 255},
+          {K::kLabel, "Label5", "Col (x)", 6900, 1815, 555, 255},
+          {K::kLabel, "Label6", "Row (y)", 7500, 1815, 660, 255},
+          {K::kLabel, "Label7", "Col (x)", 9300, 1815, 615, 255},
+          {K::kLabel, "Label8", "Row (y)", 9960, 1815, 660, 255},
+          {K::kLabel, "Label3", "Upper left", 5940, 2085, 885, 255},
+          {K::kLabel, "Label4", "Lower right", 8220, 2085, 990, 255},
+          {K::kLabel, "Label10", " 4. Fix Trace (for cosmic ray hits)", 120, 2580, 2745, 255},
+          {K::kLabel, "Label41", "Start row #", 2880, 2580, 945, 255, {}, Qt::AlignRight | Qt::AlignVCenter},
+          {K::kLabel, "Label9", " 5. Set Aperture, Fit Background in Y-slice", 120, 3060, 3600, 255},
+          {K::kLabel, "Label24", "", 6420, 3060, 855, 255},
+          {K::kLabel, "Label11", " 6. Transform 2-D to 1-D", 120, 3540, 3600, 255},
+          {K::kLabel, "Label26", "", 5940, 3540, 855, 255},
+          {K::kLabel, "Label25", "", 6900, 3540, 855, 255},
+          {K::kLabel, "Label12", " 7. Normalize Continuum (skip for arcs)", 120, 4020, 3600, 255},
+          {K::kLabel, "Label27", "", 5940, 4020, 855, 255},
+          {K::kLabel, "Label47", "", 8820, 4020, 1200, 255},
+          {K::kLabel, "Label21", "Part II - Calibrate 1-D Object Frames", 120, 4680, 5400, 255},
+          {K::kLabel, "Label28", "Filename:", 7380, 4770, 855, 255},
+          {K::kLabel, "Label29", "", 8280, 4770, 2520, 255},
+          {K::kLabel, "Label18", "# Arc files", 2880, 5010, 945, 255},
+          {K::kLabel, "Label19", "Arc 1", 4500, 5010, 1335, 255, {}, Qt::AlignCenter},
+          {K::kLabel, "Label20", "Arc 2", 5940, 5010, 1335, 255, {}, Qt::AlignCenter},
+          {K::kLabel, "Label37", "Object:", 7380, 5025, 855, 255},
+          {K::kLabel, "Label39", "", 8280, 5025, 2520, 255},
+          {K::kLabel, "Label34", "Filename:", 7380, 5280, 855, 255},
+          {K::kLabel, "Label30", "", 8280, 5280, 2520, 255},
+          {K::kLabel, "Label17", " 8. Load Arc Frame(s)", 120, 5340, 2520, 255},
+          {K::kLabel, "Label38", "Object:", 7380, 5535, 855, 255},
+          {K::kLabel, "Label40", "", 8280, 5535, 2520, 255},
+          {K::kLabel, "Label13", " 9. ID Arc lines, fit correction", 120, 5820, 3600, 255},
+          {K::kLabel, "Label31", "", 7380, 5820, 855, 255},
+          {K::kLabel, "Label32", "", 8340, 5820, 855, 255},
+          {K::kLabel, "Label23", "10. Load Object Frame - 1-D", 120, 6300, 3600, 255},
+          {K::kLabel, "Label33", "", 5940, 6300, 2340, 255},
+          {K::kLabel, "Label36", "", 8400, 6300, 2400, 255},
+          {K::kLabel, "Label14", "11. Correct the Dispersion in Object Spectrum", 120, 6780, 3900, 255},
+          {K::kLabel, "Label35", "", 8220, 6780, 855, 255},
 
-  auto* title = new QLabel(QStringLiteral("Tolmek  -- Pondexa (intermediate steps)"), s);
-  title->setObjectName(QStringLiteral("Label15"));
-  title->setTextFormat(Qt::PlainText);
-  title->setAlignment(Qt::AlignCenter);
-  Place(title, 120, 0, 10680, 375);
-  labels_[15] = title;
+          {K::kButton, "Command11", "Load ...", 4500, 840, 1335, 375, on(&frmMain::Command11_Click)},
+          {K::kButton, "Command2", "Fix !", 4500, 1440, 1335, 375, on(&frmMain::Command2_Click)},
+          {K::kButton, "Command1", "Snip !", 4500, 1980, 1335, 375, on(&frmMain::Command1_Click)},
+          {K::kButton, "Command4", "Fix Trace ...", 4500, 2520, 1335, 375, on(&frmMain::Command4_Click)},
+          {K::kButton, "Command3", "Plot Vertical Slice ...", 4500, 3000, 1815, 375, on(&frmMain::Command3_Click)},
+          {K::kButton, "Command5", "Crunch !", 4500, 3480, 1335, 375, on(&frmMain::Command5_Click)},
+          {K::kButton, "Command6", "Normalize ...", 4500, 3960, 1335, 375, on(&frmMain::Command6_Click)},
+          {K::kButton, "Command9", "Save 1-D Frame ...", 6900, 3960, 1815, 375, on(&frmMain::Command9_Click)},
+          {K::kButton, "Command12", "Load ...", 4500, 5280, 1335, 375, on(&frmMain::Command12_Click)},
+          {K::kButton, "Command13", "Load ...", 5940, 5280, 1335, 375, on(&frmMain::Command13_Click)},
+          {K::kButton, "Command7", "Plot Arc 1", 4500, 5760, 1335, 375, on(&frmMain::Command7_Click)},
+          {K::kButton, "Command14", "Plot Arc 2", 5940, 5760, 1335, 375, on(&frmMain::Command14_Click)},
+          {K::kButton, "Command16", "Load ...", 4500, 6240, 1335, 375, on(&frmMain::Command16_Click)},
+          {K::kButton, "Command10", "Fix !", 4500, 6720, 1335, 375, on(&frmMain::Command10_Click)},
+          {K::kButton, "Command15", "Save Calibrated Frame...", 5940, 6720, 2175, 375, on(&frmMain::Command15_Click)},
 
-  for (const LabelSpec& l : kLabels) {
-    auto* label = new QLabel(QString::fromLatin1(l.caption), s);
-    label->setObjectName(QStringLiteral("Label%1").arg(l.n));
-    // Several labels show file names and header text.
-    label->setTextFormat(Qt::PlainText);
-    if (l.n == 19 || l.n == 20) label->setAlignment(Qt::AlignCenter);
-    if (l.n == 41) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Place(label, l.left, l.top, l.width, 255);
-    labels_[l.n] = label;
-  }
+          {K::kTextBox, "Text6", "1397", 3840, 1440, 555, 285},
+          {K::kTextBox, "Text1", "1", 6900, 2070, 555, 285},
+          {K::kTextBox, "Text2", "1", 7500, 2070, 555, 285},
+          {K::kTextBox, "Text3", "1748", 9300, 2070, 615, 285},
+          {K::kTextBox, "Text4", "100", 9960, 2070, 615, 285},
+          {K::kTextBox, "Text5", "49", 3840, 2520, 555, 285},
+          // A user's choice only: the program's own selection at start-up calls the handler itself.
+          {K::kComboBox, "Combo1", "", 2880, 5280, 615, 315, on(&frmMain::Combo1_Click)},
 
-  for (const ButtonSpec& b : kButtons) {
-    auto* button = new QPushButton(QString::fromLatin1(b.caption), s);
-    button->setObjectName(QStringLiteral("Command%1").arg(b.n));
-    button->setAutoDefault(false);
-    Place(button, b.left, b.top, b.width, 375);
-    commands_[b.n] = button;
-  }
+          // Line1 across the window between the two parts; Line2 to Line5 frame the snip corners.
+          {K::kHLine, "Line1", "", 0, 4560, 10920, 15},
+          {K::kHLine, "Line2", "", 5880, 1800, 4800, 15},
+          {K::kHLine, "Line3", "", 5880, 2400, 4815, 15},
+          {K::kVLine, "Line4", "", 5880, 1800, 15, 600},
+          {K::kVLine, "Line5", "", 10680, 1800, 15, 615},
+      });
 
-  auto box = [s](const char* name, const char* text, int left, int top, int width) {
-    auto* e = new QLineEdit(QString::fromLatin1(text), s);
-    e->setObjectName(QString::fromLatin1(name));
-    Place(e, left, top, width, 285);
-    return e;
-  };
-  Text6 = box("Text6", "1397", 3840, 1440, 555);
-  Text1 = box("Text1", "1", 6900, 2070, 555);
-  Text2 = box("Text2", "1", 7500, 2070, 555);
-  Text3 = box("Text3", "1748", 9300, 2070, 615);
-  Text4 = box("Text4", "100", 9960, 2070, 615);
-  Text5 = box("Text5", "49", 3840, 2520, 555);
-
-  Combo1 = new QComboBox(s);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Text1 = controls_.Get<QLineEdit>("Text1");
+  Text2 = controls_.Get<QLineEdit>("Text2");
+  Text3 = controls_.Get<QLineEdit>("Text3");
+  Text4 = controls_.Get<QLineEdit>("Text4");
+  Text5 = controls_.Get<QLineEdit>("Text5");
+  Text6 = controls_.Get<QLineEdit>("Text6");
+  Combo1 = controls_.Get<QComboBox>("Combo1");
   Combo1->addItem(QStringLiteral("2"));
-  Place(Combo1, 2880, 5280, 615, 315);
-
-  // Line1 across the window between the two parts; Line2 to Line5 frame the snip corners.
-  auto line = [s](const char* name, QFrame::Shape shape, int left, int top, int width, int height) {
-    auto* f = new QFrame(s);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setFrameShape(shape);
-    f->setFrameShadow(QFrame::Plain);
-    f->setLineWidth(1);
-    QPalette pal = f->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    f->setPalette(pal);
-    Place(f, left, top, width, height);
-  };
-  line("Line1", QFrame::HLine, 0, 4560, 10920, 15);
-  line("Line2", QFrame::HLine, 5880, 1800, 4800, 15);
-  line("Line3", QFrame::HLine, 5880, 2400, 4815, 15);
-  line("Line4", QFrame::VLine, 5880, 1800, 15, 600);
-  line("Line5", QFrame::VLine, 10680, 1800, 15, 615);
-
-  auto on = [this](int n, void (frmMain::*handler)()) {
-    connect(commands_[n], &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-  };
-  on(11, &frmMain::Command11_Click);
-  on(2, &frmMain::Command2_Click);
-  on(1, &frmMain::Command1_Click);
-  on(4, &frmMain::Command4_Click);
-  on(3, &frmMain::Command3_Click);
-  on(5, &frmMain::Command5_Click);
-  on(6, &frmMain::Command6_Click);
-  on(9, &frmMain::Command9_Click);
-  on(12, &frmMain::Command12_Click);
-  on(13, &frmMain::Command13_Click);
-  on(7, &frmMain::Command7_Click);
-  on(14, &frmMain::Command14_Click);
-  on(16, &frmMain::Command16_Click);
-  on(10, &frmMain::Command10_Click);
-  on(15, &frmMain::Command15_Click);
-  // A user's choice only: the program's own selection at start-up calls the handler itself.
-  connect(Combo1, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
 }
 
 void frmMain::BuildMenus() {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "platform/control_table.h"
 #include "platform/form.h"
 #include "shell/filedialogs.h"
 
@@ -78,6 +79,7 @@ class frmMain : public Form {
   void Message(const QString& text);
   // Shows a file dialog and selects its pattern the way the callers do: another entry first.
   void ShowDialog(DialogKind kind, int firstPattern, int pattern);
+  // Label<n> and Command<n> of the control table (a number the table lacks throws MissingControl).
   QLabel* Label(int n) const;
   QPushButton* Command(int n) const;
 
@@ -88,8 +90,7 @@ class frmMain : public Form {
   QLineEdit* Text5 = nullptr;
   QLineEdit* Text6 = nullptr;
   QComboBox* Combo1 = nullptr;
-  QLabel* labels_[48] = {};
-  QPushButton* commands_[17] = {};
+  ControlTable controls_;
   bool shutDown_ = false;
 };
 

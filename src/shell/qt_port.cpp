@@ -5,28 +5,32 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStringDecoder>
+#include <utility>
 
+#include "platform/engine_text.h"
 #include "platform/form.h"
 #include "platform/messagebox.h"
 
 namespace tolmek {
 
-QString EngineText(const std::string& text) {
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  QString s = utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-  if (!utf8.hasError()) return s;
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+namespace {
+
+UnresolvedNameHandler& Unresolved() {
+  static UnresolvedNameHandler handler;
+  return handler;
 }
 
-namespace {
+void Report(const std::string& window, const std::string& control, bool windowFound) {
+  if (Unresolved()) Unresolved()(window, control, windowFound);
+}
 
 // The named control of the named window, loading the window hidden when it is not open;
 // nullptr for a window or control that does not exist.
 QObject* FindControl(const std::string& window, const std::string& control) {
   Form* f = LoadForm(QString::fromStdString(window));
-  if (!f) return nullptr;
-  return f->findChild<QObject*>(QString::fromStdString(control));
+  QObject* o = f ? f->findChild<QObject*>(QString::fromStdString(control)) : nullptr;
+  if (!o) Report(window, control, f != nullptr);
+  return o;
 }
 
 }  // namespace
@@ -45,7 +49,10 @@ void QtPort::SetBusy(bool busy) {
 }
 
 void QtPort::SetCaption(const std::string& window, const std::string& text) {
-  if (Form* f = LoadForm(QString::fromStdString(window))) f->setWindowTitle(EngineText(text));
+  if (Form* f = LoadForm(QString::fromStdString(window)))
+    f->setWindowTitle(EngineText(text));
+  else
+    Report(window, "", false);
 }
 
 void QtPort::SetText(const std::string& window, const std::string& control, const std::string& text) {
@@ -76,6 +83,8 @@ void QtPort::SetEnabled(const std::string& window, const std::string& control, b
   else if (auto* action = qobject_cast<QAction*>(o))
     action->setEnabled(enabled);
 }
+
+void SetUnresolvedNameHandler(UnresolvedNameHandler handler) { Unresolved() = std::move(handler); }
 
 void InstallQtPort() {
   static QtPort port;

@@ -2,7 +2,7 @@
 // The Qt form of the engine's port: messages in the program's message box, the busy pointer on
 // the main window, and captions, texts and enabled states of named controls of named windows.
 
-#include <QString>
+#include <functional>
 #include <string>
 
 #include "core/port.h"
@@ -21,8 +21,12 @@ class QtPort final : public UiPort {
 // Makes the Qt port the engine's port (done at start-up).
 void InstallQtPort();
 
-// Engine text for the screen: UTF-8 when it is valid UTF-8 (file names), else one character per
-// byte (header card text is Latin-1).
-QString EngineText(const std::string& text);
+// A write to a window or control whose name does not resolve is dropped; when a handler is
+// installed it is told first (tests fail on it). control is empty for a caption; windowFound is
+// false when no window of that name is registered.
+using UnresolvedNameHandler =
+    std::function<void(const std::string& window, const std::string& control, bool windowFound)>;
+// Installs the handler; an empty one goes back to dropping silently.
+void SetUnresolvedNameHandler(UnresolvedNameHandler handler);
 
 }  // namespace tolmek

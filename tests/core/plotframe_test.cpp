@@ -7,54 +7,13 @@
 
 #include "core/plotframe.h"
 #include "core/store.h"
+#include "support/recording_surface.h"
 
 using namespace tolmek;
 
 namespace {
 
-// Records what the frame draws.
-class RecordingSurface : public PlotSurface {
- public:
-  struct Seg {
-    int rgb;
-    double x1, y1, x2, y2;
-  };
-  struct Label {
-    double left, top;
-    std::string caption;
-  };
-  void Clear() override { ++clears; }
-  void SetColor(int r, int g, int b) override { rgb = (r << 16) | (g << 8) | b; }
-  void SetLineWidth(int) override {}
-  void SetDashed(bool) override {}
-  void Line(double x1, double y1, double x2, double y2) override { lines.push_back({rgb, x1, y1, x2, y2}); }
-  void Circle(double, double, double) override {}
-  void SetLabel(const std::string& name, double left, double top, const std::string& caption) override {
-    labels[name] = {left, top, caption};
-  }
-  double WindowWidth() const override { return liveWidth; }
-  void SetPointer(PointerShape p) override { pointer = p; }
-
-  // Grey vertical grid lines (x) or horizontal ones (y), in drawing order.
-  std::vector<double> Grid(bool vertical) const {
-    std::vector<double> at;
-    for (const Seg& s : lines)
-      if (s.rgb == 0xC0C0C0 && (vertical ? s.x1 == s.x2 : s.y1 == s.y2)) at.push_back(vertical ? s.x1 : s.y1);
-    return at;
-  }
-  std::vector<Seg> Red() const {
-    std::vector<Seg> r;
-    for (const Seg& s : lines)
-      if (s.rgb == 0xFF0000) r.push_back(s);
-    return r;
-  }
-
-  int rgb = 0, clears = 0;
-  double liveWidth = 14000;
-  PointerShape pointer = PointerShape::kArrow;
-  std::vector<Seg> lines;
-  std::map<std::string, Label> labels;
-};
+using test::RecordingSurface;
 
 class PlotFrame : public ::testing::Test {
  protected:

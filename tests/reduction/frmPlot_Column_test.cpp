@@ -34,6 +34,7 @@
 #include "reduction/frmPlot_Column.h"
 #include "reduction/snip.h"
 #include "shell/register_forms.h"
+#include "support/qt_window_test.h"
 #include "support/tempdir.h"
 
 using namespace tolmek;
@@ -49,18 +50,12 @@ int P(double twips) { return TwipsToPixels(twips); }
 double Sky(int r, int c) { return 100 + 0.5 * r + 30 * (c % 7) + (r % 2 == 0 ? 20 : -20); }
 double Star(int r, int c) { return Sky(r, c) + 1000 * std::exp(-std::pow((r - 65) / 3.0, 2)); }
 
-class ColumnWindow : public ::testing::Test {
+class ColumnWindow : public test::WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ResetColumnState();
-    ResetBackground();
-    ResetPlotFrame();
+    WindowTest::SetUp();
     dir_ = std::make_unique<test::TempDir>();
-    SetMessageFunction([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
-    SetEndProgramFunction([] {});
     SetDateTextProvider([] { return std::string("03-07-2024"); });
-    RegisterAllForms();
     main_ = LoadForm("frmMain");
     main_->ShowForm();
     // Out of the column window's way: a pointer over both would go to the main window.
@@ -68,12 +63,7 @@ class ColumnWindow : public ::testing::Test {
     messages.clear();  // the start-up's note about the missing settings file
   }
   void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetDateTextProvider({});
-    SetUi(nullptr);
+    WindowTest::TearDown();
     dir_.reset();
   }
 
@@ -184,7 +174,6 @@ class ColumnWindow : public ::testing::Test {
     return n;
   }
 
-  std::vector<std::string> messages;
   Form* main_ = nullptr;
   frmPlot_Column* win_ = nullptr;
   TwipCanvas* canvas_ = nullptr;

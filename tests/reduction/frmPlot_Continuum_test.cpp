@@ -30,7 +30,7 @@
 #include "reduction/frmPlot_Continuum.h"
 #include "shell/register_forms.h"
 #include "shell/settings.h"
-#include "support/recording_port.h"
+#include "support/qt_window_test.h"
 #include "support/tempdir.h"
 
 using namespace tolmek;
@@ -55,28 +55,15 @@ double Rising(int i) {
   return 1000 + 3567 * t + 300 * std::sin(M_PI * t);
 }
 
-class ContinuumWindow : public ::testing::Test {
+class ContinuumWindow : public test::WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ResetPlotFrame();
-    ResetContinuum();
+    WindowTest::SetUp();
     FillErrorText();
     SetSettingsDefaults();
-    RegisterAllForms();
-    SetUi(&port);
-    SetMessageFunction([this](QWidget*, const QString& text) { port.messages.push_back(text.toStdString()); });
-    SetEndProgramFunction([] {});
     SlotFileName[0] = "star.fits";
     ObjectName[0] = "HD 1234";
     Fill(kN, Rising);
-  }
-  void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetUi(nullptr);
   }
 
   // Slot 3 as the crunch leaves it.
@@ -129,7 +116,6 @@ class ContinuumWindow : public ::testing::Test {
     return false;
   }
 
-  RecordingPort port;
   frmPlot_Continuum* w = nullptr;
 };
 
@@ -274,7 +260,7 @@ TEST_F(ContinuumWindow, ManualClicksAddAndRemovePointsMarkedAsRings) {
   const QImage img = Image();
   EXPECT_EQ(Around(img, mx, my, kBlue), 0);
   EXPECT_GE(Around(img, mx, my, kWhite), 50);
-  EXPECT_EQ(port.messages.size(), 0u);
+  EXPECT_EQ(messages.size(), 0u);
 
   // 2000 points set: a further left press is ignored.
   ContSampleCount = 2000;
@@ -288,19 +274,19 @@ TEST_F(ContinuumWindow, FitNeedsPowerPlusOnePointsInBothModes) {
   const std::string tooFew = "Hey, for a fit of power 4 you need 5 points (and preferably more).  Please try again.";
   for (double x : {1500, 4000, 7000, 10000}) Press(Qt::LeftButton, x, 1000);
   Click("Command1");
-  EXPECT_EQ(port.messages, std::vector<std::string>{tooFew});
+  EXPECT_EQ(messages, std::vector<std::string>{tooFew});
   EXPECT_EQ(ContFitted, kFalse);
   Press(Qt::LeftButton, 13000, 1000);
   Click("Command1");
-  EXPECT_EQ(port.messages.size(), 1u);
+  EXPECT_EQ(messages.size(), 1u);
   EXPECT_EQ(ContFitted, kTrue);
 
   // Five presses on one spot give five points but one pixel: refused all the same.
   Click("Command3");
   for (int i = 0; i < 5; ++i) Press(Qt::LeftButton, 7000, 1000);
   Click("Command1");
-  EXPECT_EQ(port.messages.size(), 2u);
-  EXPECT_EQ(port.messages.back(), tooFew);
+  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages.back(), tooFew);
   EXPECT_EQ(ContFitted, kFalse);
 
   // Auto mode: four intervals of 500 are too few as well; an interval of 0 is refused.
@@ -308,11 +294,11 @@ TEST_F(ContinuumWindow, FitNeedsPowerPlusOnePointsInBothModes) {
   SetInterval("500");
   Click("Command1");
   EXPECT_EQ(ContSampleCount, 4);
-  EXPECT_EQ(port.messages.back(), tooFew);
+  EXPECT_EQ(messages.back(), tooFew);
   SetInterval("0");
   Click("Command1");
-  EXPECT_EQ(port.messages.back(), kBadIntervalMessage);
-  EXPECT_EQ(port.messages.size(), 4u);
+  EXPECT_EQ(messages.back(), kBadIntervalMessage);
+  EXPECT_EQ(messages.size(), 4u);
   EXPECT_EQ(ContFitted, kFalse);
 }
 
@@ -344,7 +330,7 @@ TEST_F(ContinuumWindow, FitDrawsTheBlueCurveOverThePicture) {
   img = Image();
   EXPECT_TRUE(Near(img, x, first, kBlue));
   EXPECT_TRUE(Near(img, x, second, kBlue));
-  EXPECT_TRUE(port.messages.empty());
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ContinuumWindow, NormalizeRevertAndResetThroughTheButtons) {
@@ -385,14 +371,14 @@ TEST_F(ContinuumWindow, NormalizeRevertAndResetThroughTheButtons) {
   EXPECT_EQ(ContSampleCount, 0);
   EXPECT_EQ(ContFitted, kFalse);
   EXPECT_FALSE(Near(Image(), CurveX(874), Y(ContinuumFit(874), ContYMax), kBlue));
-  EXPECT_TRUE(port.messages.empty());
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ContinuumWindow, OkMovesTheMainWindowOnAndMarksTheStepOnlyAfterAFit) {
   TempDir dir;
   Form* main = LoadForm("frmMain");
   main->ShowForm();
-  port.messages.clear();  // the defaults message of a first start
+  messages.clear();  // the defaults message of a first start
   auto* normalize = main->findChild<QPushButton*>("Command6");
   auto* save = main->findChild<QPushButton*>("Command9");
   auto* status = main->findChild<QLabel*>("Label27");
@@ -411,7 +397,7 @@ TEST_F(ContinuumWindow, OkMovesTheMainWindowOnAndMarksTheStepOnlyAfterAFit) {
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(status->text().toStdString(), fit ? "DONE!" : "");
   }
-  EXPECT_TRUE(port.messages.empty());
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ContinuumWindow, ReadOutsAndPointerFollowTheMouse) {
@@ -473,7 +459,7 @@ TEST_F(ContinuumWindow, CloseBoxUnloadsAndTheNextPlotLoadsAfresh) {
 TEST_F(ContinuumWindow, EditPointsTellsAndExitHides) {
   Open();
   Click("Command2");
-  EXPECT_EQ(port.messages, std::vector<std::string>{"Sorry!  This is not implemented yet."});
+  EXPECT_EQ(messages, std::vector<std::string>{"Sorry!  This is not implemented yet."});
   C<QAction>("mPrint")->trigger();
   C<QAction>("mPrintSetup")->trigger();
   EXPECT_TRUE(w->isVisible());

@@ -1,3 +1,4 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -26,6 +27,7 @@
 #include "platform/form.h"
 #include "platform/messagebox.h"
 #include "shell/register_forms.h"
+#include "support/qt_window_test.h"
 #include "support/tempdir.h"
 
 using namespace tolmek;
@@ -48,22 +50,14 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public test::WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ClearErrorText();
+    WindowTest::SetUp();
     dir_ = std::make_unique<TempDir>();
-    SetMessageFunction([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
-    SetEndProgramFunction([this] { ++ends; });
-    RegisterAllForms();
   }
   void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetUi(nullptr);
+    WindowTest::TearDown();
     dir_.reset();
   }
 
@@ -90,8 +84,6 @@ class MainWindow : public ::testing::Test {
   void Click(const char* name) { QTest::mouseClick(C<QPushButton>(name), Qt::LeftButton); }
   void Choose(const char* action) { C<QAction>(action)->trigger(); }
 
-  std::vector<std::string> messages;
-  int ends = 0;
   Form* main_ = nullptr;
   std::unique_ptr<TempDir> dir_;
 };
@@ -408,10 +400,11 @@ TEST_F(MainWindow, PortWritesTheWindowAsPlainText) {
   EXPECT_FALSE(C<QAction>("mSave")->isEnabled());
   for (QLabel* l : main_->findChildren<QLabel*>()) EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
 
-  // Windows and controls that do not exist are left alone.
+  // Windows and controls that do not exist are left alone; the strict port of the tests names
+  // them, but for a window not built yet.
   ui().SetText("frmPlot_Arc1", "Label15", "DONE!");
-  ui().SetEnabled("frmMain", "Command8", true);
-  ui().SetCaption("frmNoSuchWindow", "x");
+  EXPECT_NONFATAL_FAILURE(ui().SetEnabled("frmMain", "Command8", true), "frmMain has no control named Command8");
+  EXPECT_NONFATAL_FAILURE(ui().SetCaption("frmNoSuchWindow", "x"), "no window named frmNoSuchWindow");
 
   // The pointer is an assignment: two busy calls are undone by one normal call.
   ui().SetBusy(true);

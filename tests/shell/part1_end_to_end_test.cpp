@@ -32,6 +32,7 @@
 #include "reduction/frmPlot_Continuum.h"
 #include "shell/filedialogs.h"
 #include "shell/register_forms.h"
+#include "support/qt_window_test.h"
 #include "support/referee.h"
 #include "support/tempdir.h"
 
@@ -100,28 +101,15 @@ print(hdu.header['OBJECT'])
 print('|'.join(str(v) for v in hdu.header['HISTORY']))
 )";
 
-class PartOne : public ::testing::Test {
+class PartOne : public test::WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ClearErrorText();
-    ResetColumnState();
-    ResetBackground();
-    ResetContinuum();
-    ResetPlotFrame();
+    WindowTest::SetUp();
     dir = std::make_unique<TempDir>();
-    SetMessageFunction([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
-    SetEndProgramFunction([] {});
     SetDateTextProvider([] { return std::string("12-19-2026"); });
-    RegisterAllForms();
   }
   void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetDateTextProvider({});
-    SetUi(nullptr);
+    WindowTest::TearDown();
     dir.reset();
   }
 
@@ -161,7 +149,6 @@ class PartOne : public ::testing::Test {
   }
 
   std::unique_ptr<TempDir> dir;
-  std::vector<std::string> messages;
 };
 
 }  // namespace

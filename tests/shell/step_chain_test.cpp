@@ -18,6 +18,7 @@
 #include "shell/filedialogs.h"
 #include "shell/register_forms.h"
 #include "support/fits_fixture.h"
+#include "support/qt_window_test.h"
 #include "support/tempdir.h"
 
 using namespace tolmek;
@@ -42,29 +43,21 @@ std::string Arc(const std::string& object) {
   return FitsBytes(cards, data);
 }
 
-class StepChain : public ::testing::Test {
+class StepChain : public test::WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ClearErrorText();
+    WindowTest::SetUp();
     dir = std::make_unique<TempDir>();
     WriteFile(dir->File("WL_Table.txt"), "header\r\n4046.56 Hg I\r\n");
     WriteFile(dir->File("star.fits"), Frame("HD 12345", false));
     WriteFile(dir->File("cut.fits"), Frame("cut & <b>bold<b>", true));
     WriteFile(dir->File("arc1.fts"), Arc("ThAr 41"));
-    SetMessageFunction([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
-    SetEndProgramFunction([] {});
-    RegisterAllForms();
     main = LoadForm("frmMain");
     main->ShowForm();
     messages.clear();  // no settings file here: the defaults message
   }
   void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetUi(nullptr);
+    WindowTest::TearDown();
     dir.reset();
   }
   void Click(const char* name) { QTest::mouseClick(main->findChild<QPushButton*>(name), Qt::LeftButton); }
@@ -81,7 +74,6 @@ class StepChain : public ::testing::Test {
   }
 
   std::unique_ptr<TempDir> dir;
-  std::vector<std::string> messages;
   Form* main = nullptr;
 };
 

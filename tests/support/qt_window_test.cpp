@@ -1,0 +1,61 @@
+#include "support/qt_window_test.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QString>
+
+#include "base/errors.h"
+#include "core/plotframe.h"
+#include "core/port.h"
+#include "core/store.h"
+#include "platform/app_exit.h"
+#include "platform/form.h"
+#include "platform/messagebox.h"
+#include "reduction/background.h"
+#include "reduction/column_state.h"
+#include "reduction/continuum.h"
+#include "reduction/crunch.h"
+#include "shell/qt_port.h"
+#include "shell/register_forms.h"
+
+namespace tolmek::test {
+
+void WindowTest::ResetAll() {
+  ResetStore();
+  ResetPlotFrame();
+  ResetColumnState();
+  ResetBackground();
+  ResetContinuum();
+  CrunchCount = 0;
+  ClearErrorText();
+  SetDateTextProvider({});
+  SetUi(nullptr);
+  SetMessageFunction(nullptr);
+  SetEndProgramFunction(nullptr);
+  SetUnresolvedNameHandler({});
+}
+
+void WindowTest::CheckUnresolvedName(const std::string& window, const std::string& control, bool windowFound) {
+  if (!windowFound && kWindowsNotBuiltYet.count(window)) return;
+  if (!windowFound)
+    ADD_FAILURE() << "no window named " << window << (control.empty() ? "" : " (writing " + control + ")");
+  else
+    ADD_FAILURE() << "window " << window << " has no control named " << control;
+}
+
+void WindowTest::SetUp() {
+  ResetAll();
+  SetMessageFunction([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
+  SetEndProgramFunction([this] { ++ends; });
+  RegisterAllForms();
+  SetUnresolvedNameHandler(&WindowTest::CheckUnresolvedName);
+  InstallQtPort();
+}
+
+void WindowTest::TearDown() {
+  DestroyAllForms();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ResetAll();
+}
+
+}  // namespace tolmek::test
