@@ -13,7 +13,7 @@
 #include "core/format.h"
 #include "core/store.h"
 #include "platform/controls.h"
-#include "shell/qt_port.h"
+#include "platform/engine_text.h"
 
 namespace tolmek {
 

@@ -20,7 +20,7 @@
 #include "platform/controls.h"
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"
-#include "shell/qt_port.h"
+#include "platform/engine_text.h"
 #include "viewers/help.h"
 #include "viewers/printing.h"
 

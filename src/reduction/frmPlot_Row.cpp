@@ -20,7 +20,7 @@
 #include "platform/controls.h"
 #include "platform/plotmenu.h"
 #include "reduction/row_plot.h"
-#include "shell/qt_port.h"
+#include "platform/engine_text.h"
 #include "viewers/printing.h"
 
 namespace tolmek {
