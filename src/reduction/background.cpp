@@ -56,10 +56,10 @@ double MedianBySelection(double* v, int n, Bracket& b) {
   const bool even = n == 2 * h;
   const int lowest = even ? h - 1 : h;  // the lowest rank needed
   if (b.valid) {
-    // Most columns: count the values below the bracket and select among those inside it; a
-    // second, wider bracket before the whole column.
+    // Most columns: count the values below the bracket and select among those inside it; two
+    // wider brackets before the whole column.
     double width = b.width;
-    for (int attempt = 0; attempt < 2; ++attempt, width *= 3) {
+    for (int attempt = 0; attempt < 3; ++attempt, width *= 2) {
       const double lo = b.lower - width, hi = b.upper + width;
       int below = 0, m = 0;
       for (int i = 0; i < n; ++i) {
@@ -75,7 +75,7 @@ double MedianBySelection(double* v, int n, Bracket& b) {
         const double lower = even ? *std::max_element(middle, middle + k) : upper;
         b.lower = lower;
         b.upper = upper;
-        b.width *= attempt == 0 ? 0.95 : 1.5;
+        b.width *= attempt == 0 ? 0.9 : 1.5;
         return even ? (lower + upper) / 2 : upper;
       }
     }
@@ -118,7 +118,22 @@ int FitMedians(int count, int cols) {
   Bracket bracket;
   for (int c0 = 1; c0 <= cols; c0 += kBlock) {
     const int width = std::min(kBlock, cols - c0 + 1);
-    for (int k = 0; k < count; ++k) {
+    // Four rows at a time, so that each column receives four neighbouring values at once.
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+      const double* a = Frame2D[static_cast<int>(BgRows[k + 1])] + c0;
+      const double* b = Frame2D[static_cast<int>(BgRows[k + 2])] + c0;
+      const double* c = Frame2D[static_cast<int>(BgRows[k + 3])] + c0;
+      const double* d = Frame2D[static_cast<int>(BgRows[k + 4])] + c0;
+      for (int j = 0; j < width; ++j) {
+        double* g = gathered[j] + k;
+        g[0] = a[j];
+        g[1] = b[j];
+        g[2] = c[j];
+        g[3] = d[j];
+      }
+    }
+    for (; k < count; ++k) {
       const double* row = Frame2D[static_cast<int>(BgRows[k + 1])] + c0;
       for (int j = 0; j < width; ++j) gathered[j][k] = row[j];
     }
