@@ -48,6 +48,9 @@ struct Bracket {
   bool valid = false;
 };
 
+// The smallest margin kept around a median: it never shrinks to nothing.
+double LeastWidth(double median) { return std::max(std::fabs(median) * 1e-9, 1e-300); }
+
 // The median of v[0 .. n-1] as MedianOfBackground takes it from the sorted values (NaN sorting
 // above every number): the middle value, or the mean of the two middle values. The order of v
 // changes.
@@ -75,7 +78,7 @@ double MedianBySelection(double* v, int n, Bracket& b) {
         const double lower = even ? *std::max_element(middle, middle + k) : upper;
         b.lower = lower;
         b.upper = upper;
-        b.width *= attempt == 0 ? 0.9 : 1.5;
+        b.width = std::max(b.width * (attempt == 0 ? 0.9 : 1.5), LeastWidth(upper));
         return even ? (lower + upper) / 2 : upper;
       }
     }
@@ -98,7 +101,7 @@ double MedianBySelection(double* v, int n, Bracket& b) {
   } else if (b.valid) {
     b.lower = lower;
     b.upper = upper;
-    b.width *= 1.5;
+    b.width = std::max(b.width * 1.5, LeastWidth(median));
   } else {
     // The first column: a margin of about a tenth of the values.
     double width = 0;
@@ -107,7 +110,7 @@ double MedianBySelection(double* v, int n, Bracket& b) {
       std::nth_element(v + h + 1, v + reach, numbersEnd);
       width = v[reach] - upper;
     }
-    const double least = std::max(std::fabs(median) * 1e-9, 1e-300);
+    const double least = LeastWidth(median);
     b = {lower, upper, std::isfinite(width) && width > least ? width : least, true};
   }
   return median;
@@ -183,7 +186,7 @@ int FitPolynomials(int power, int count, int cols) {
   for (int k = 1; k <= count; ++k) {
     const double xi = BgRows[k], x2 = xi * xi;
     S1 += xi;
-    S2 += power == 1 ? xi * xi : x2;
+    S2 += x2;
     S3 += x2 * xi;
     S4 += x2 * x2;
     xLargest = std::max(xLargest, std::fabs(xi));
