@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/lsq.h"
 #include "core/port.h"
 #include "core/quicksort.h"
@@ -48,6 +52,34 @@ struct Bracket {
   bool valid = false;
 };
 
+// Copies the values of v[0 .. n-1] within lo .. hi into `middle`, in their order, and counts
+// those below lo; returns how many were copied. NaN is neither below nor inside.
+int KeepInside(const double* v, int n, double lo, double hi, int& below) {
+  int m = 0, i = 0;
+#if defined(__SSE2__)
+  // Two values at a time: both are stored, the second where it belongs, and the count moves on
+  // by the number inside.
+  static const int kCount[4] = {0, 1, 1, 2};
+  const __m128d vlo = _mm_set1_pd(lo), vhi = _mm_set1_pd(hi);
+  for (; i + 2 <= n; i += 2) {
+    const __m128d x = _mm_loadu_pd(v + i);
+    const int lower = _mm_movemask_pd(_mm_cmplt_pd(x, vlo));
+    const int inside = _mm_movemask_pd(_mm_and_pd(_mm_cmple_pd(vlo, x), _mm_cmple_pd(x, vhi)));
+    below += kCount[lower];
+    _mm_storel_pd(middle + m, x);
+    _mm_storeh_pd(middle + m + (inside & 1), x);
+    m += kCount[inside];
+  }
+#endif
+  for (; i < n; ++i) {
+    const double x = v[i];
+    below += x < lo;
+    middle[m] = x;
+    m += (x >= lo) & (x <= hi);
+  }
+  return m;
+}
+
 // The smallest margin kept around a median: it never shrinks to nothing.
 double LeastWidth(double median) { return std::max(std::fabs(median) * 1e-9, 1e-300); }
 
@@ -64,13 +96,8 @@ double MedianBySelection(double* v, int n, Bracket& b) {
     double width = b.width;
     for (int attempt = 0; attempt < 3; ++attempt, width *= 2) {
       const double lo = b.lower - width, hi = b.upper + width;
-      int below = 0, m = 0;
-      for (int i = 0; i < n; ++i) {
-        const double x = v[i];
-        below += x < lo;
-        middle[m] = x;
-        m += (x >= lo) & (x <= hi);
-      }
+      int below = 0;
+      const int m = KeepInside(v, n, lo, hi, below);
       if (below <= lowest && h < below + m) {
         const int k = h - below;
         std::nth_element(middle, middle + k, middle + m);
