@@ -155,7 +155,16 @@ bool RunNumpy(NumpyTimes& out) {
 }
 
 void CompareWithNumpy() {
-  Setup(0);
+  // Ours first, while the frame is where the benchmarks left it; then numpy on the same frame.
+  double fit[3], both[3];
+  for (int power = 0; power <= 2; ++power) {
+    Setup(power);
+    fit[power] = BestOf([] { benchmark::DoNotOptimize(FitBackground()); });
+    both[power] = BestOf([] {
+      benchmark::DoNotOptimize(FitBackground());
+      benchmark::DoNotOptimize(Crunch2DTo1D());
+    });
+  }
   NumpyTimes numpy;
   if (!RunNumpy(numpy)) return;
   std::printf("\nBackground fit and crunch against numpy, %d x %d frame, %d background and %d aperture rows,\n"
@@ -166,15 +175,9 @@ void CompareWithNumpy() {
   static const char* const kNumpyFit[] = {"(median)", "(lstsq)", "(lstsq)"};
   static const double kTarget[] = {0.2, 0.1, 0.1};
   for (int power = 0; power <= 2; ++power) {
-    Setup(power);
-    const double fit = BestOf([] { benchmark::DoNotOptimize(FitBackground()); });
-    const double both = BestOf([] {
-      benchmark::DoNotOptimize(FitBackground());
-      benchmark::DoNotOptimize(Crunch2DTo1D());
-    });
-    const double ratio = fit / numpy.fit[power], ratioBoth = both / numpy.fitCrunch[power];
-    std::printf("%-6d %9.3f %7.3f %-8s %7.3f %5.2f %-4s %13.3f %13.3f %7.3f\n", power, fit, numpy.fit[power],
-                kNumpyFit[power], ratio, kTarget[power], ratio <= kTarget[power] ? "met" : "MISS", both,
+    const double ratio = fit[power] / numpy.fit[power], ratioBoth = both[power] / numpy.fitCrunch[power];
+    std::printf("%-6d %9.3f %7.3f %-8s %7.3f %5.2f %-4s %13.3f %13.3f %7.3f\n", power, fit[power], numpy.fit[power],
+                kNumpyFit[power], ratio, kTarget[power], ratio <= kTarget[power] ? "met" : "MISS", both[power],
                 numpy.fitCrunch[power], ratioBoth);
   }
 }
