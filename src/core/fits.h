@@ -10,10 +10,11 @@
 
 namespace tolmek {
 
-// Reads the 2-D frame of slot 0 into Frame2D (the DAO variant when LoadDAOFlag is set).
-void ReadFits2D();
-// Reads a 1-D spectrum into Spec of slot 1, 2 or 4.
-void ReadFits1D(int16_t& slot);
+// Reads the 2-D frame of slot 0 into Frame2D (the DAO variant when LoadDAOFlag is set). True
+// when the file was read; false when nothing was read (refused, failed, or no name or folder).
+bool ReadFits2D();
+// Reads a 1-D spectrum into Spec of slot 1, 2 or 4; true when it was read.
+bool ReadFits1D(int16_t& slot);
 // Writes slot 0's frame.
 void WriteFits2D();
 // Writes the spectrum of slot 3 (with slot 0's header) or slot 4.

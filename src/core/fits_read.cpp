@@ -325,8 +325,8 @@ Stop ReadHeader(int slot, bool oneD, FitsInput& in, ParsedHeader& h) {
 
 }  // namespace
 
-void ReadFits2D() {
-  if (DataPath.empty() || SlotFileName[0].empty()) return;
+bool ReadFits2D() {
+  if (DataPath.empty() || SlotFileName[0].empty()) return false;
   FitsInput in;
   ParsedHeader h;
   Stop stop = ReadHeader(0, false, in, h);
@@ -361,7 +361,7 @@ void ReadFits2D() {
   }
   if (!stop.ok()) {
     Fail(stop);
-    return;
+    return false;
   }
 
   // What the file does not cover keeps the previous frame's values.
@@ -393,9 +393,10 @@ void ReadFits2D() {
   ApertureState = 0;
   BgClicks = 0;
   BgFitted = kFalse;
+  return true;
 }
 
-void ReadFits1D(int16_t& slot) {
+bool ReadFits1D(int16_t& slot) {
   struct Controls {
     const char* button;
     const char* fileLabel;
@@ -406,8 +407,8 @@ void ReadFits1D(int16_t& slot) {
   static const Controls kArc2 = {"Command14", "Label30", "Label40", "Label32"};
   static const Controls kObject = {"Command10", "Label33", "Label36", "Label35"};
   const int s = slot;
-  if (s != 1 && s != 2 && s != 4) return;
-  if (DataPath.empty() || SlotFileName[s].empty()) return;
+  if (s != 1 && s != 2 && s != 4) return false;
+  if (DataPath.empty() || SlotFileName[s].empty()) return false;
   const Controls& controls = s == 1 ? kArc1 : s == 2 ? kArc2 : kObject;
 
   FitsInput in;
@@ -432,7 +433,7 @@ void ReadFits1D(int16_t& slot) {
                        });
   if (!stop.ok()) {
     Fail(stop);
-    return;
+    return false;
   }
 
   if (s != 4) {
@@ -461,6 +462,7 @@ void ReadFits1D(int16_t& slot) {
     LinIntercept[s] = LinSlope[s] = LinRMS[s] = 0;
   }
   NLines[s] = 0;
+  return true;
 }
 
 }  // namespace tolmek

@@ -58,6 +58,7 @@ void ResetContinuum() {
   ContFitted = kFalse;
   ContFittedPower = 0;
   ContPointRadius = 0;
+  ContFitCrunch = 0;
   ContBackupValid = kFalse;
   ContBackupCrunch = 0;
   ContBackupPixels = 0;
@@ -208,7 +209,13 @@ bool FitContinuumSamples() {
   ContFittedPower = static_cast<int16_t>(power);
   ContFitPeak = peak;
   ContFitted = kTrue;
+  ContFitCrunch = CrunchCount;
   return true;
+}
+
+bool ContinuumFitted() {
+  if (ContFitted && ContFitCrunch != CrunchCount) ContFitted = kFalse;
+  return ContFitted != kFalse;
 }
 
 bool NormalizeSpectrum() {

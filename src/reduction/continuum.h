@@ -34,6 +34,7 @@ inline double ContFitPeak = 0;         // the largest fitted value over pixels 1
 inline int16_t ContFitted = kFalse;    // a fit has been made and not discarded
 inline int16_t ContFittedPower = 0;    // the power of that fit: the division always uses it
 inline int16_t ContPointRadius = 0;    // outer radius of a sample mark, twips (50 after a press)
+inline uint32_t ContFitCrunch = 0;     // the crunch whose spectrum the fit was made on
 
 // The backup of slot 3 that the division keeps is restored only to the spectrum it was taken
 // from: the crunch that made that spectrum and the pixels copied are remembered with it.
@@ -99,6 +100,10 @@ inline double ContinuumFit(double x) { return ContinuumPolynomial(ContFittedPowe
 // system or a curve that is not finite are refused with the too-few-points message; the previous
 // fit then stays.
 bool FitContinuumSamples();
+
+// Whether a fit of the present spectrum is held: a fit belongs to the spectrum of one crunch, so
+// a new crunch discards it (ContFitted is cleared then).
+bool ContinuumFitted();
 
 // Keeps Spec(3, 1 .. N0) in SpecBackup and divides it by the fit, scaled to ContFitPeak. Refused
 // with a message, changing nothing, unless the fit is above 0 at every pixel.

@@ -1,11 +1,13 @@
 #include "reduction/frmPlot_Column.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <functional>
 
 #include "base/convert.h"
 #include "core/frame_extent.h"
@@ -22,6 +24,36 @@
 namespace tolmek {
 
 namespace {
+
+// Whether the blue cross-hair is on the plot now.
+bool crossHairShown = false;
+
+// Tells when the pointer has left the plot for good: a leave event of the canvas, or the pointer
+// entering or moving over one of the controls that stand on it (the canvas hears nothing then).
+class PointerWatcher : public QObject {
+ public:
+  PointerWatcher(QObject* parent, QWidget* canvas, std::function<void()> left)
+      : QObject(parent), canvas_(canvas), left_(std::move(left)) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (watched == canvas_ ? t == QEvent::Leave : t == QEvent::Enter || t == QEvent::MouseMove) left_();
+    return false;
+  }
+
+ private:
+  QWidget* canvas_;
+  std::function<void()> left_;
+};
+
+// The cross-hair drawn last goes in white, and what it crossed is painted again.
+void EraseCrossHair(TwipCanvas& s) {
+  if (!crossHairShown) return;
+  crossHairShown = false;
+  s.SetColor(255, 255, 255);
+  s.Line(ColLeft, LastMouseY, ColRight, LastMouseY);
+  s.Line(LastMouseX, ColTop, LastMouseX, ColBottom);
+  RedrawColumnPlot();
+}
 
 const char* const kPowers[] = {"Power 0 - Median (Horiz.)", "Power 1 - Line with slope", "Power 2 - Parabolic",
                                "Power 3 - Cubic"};
@@ -91,6 +123,9 @@ frmPlot_Column::frmPlot_Column() : Form(QString::fromLatin1(kName), new TwipCanv
   BuildMenus();
   canvas_->OnMouseDown([this](int b, int s, double x, double y) { Form_MouseDown(b, s, x, y); });
   canvas_->OnMouseMove([this](int b, int s, double x, double y) { Form_MouseMove(b, s, x, y); });
+  auto* watcher = new PointerWatcher(this, canvas_, [this] { EraseCrossHair(*canvas_); });
+  canvas_->installEventFilter(watcher);
+  for (QWidget* control : canvas_->findChildren<QWidget*>()) control->installEventFilter(watcher);
 }
 
 void frmPlot_Column::BuildControls() {
@@ -150,6 +185,7 @@ void frmPlot_Column::SyncScrollBar() {
 }
 
 void frmPlot_Column::Form_Load() {
+  crossHairShown = false;
   Move(ColFormLeft, ColFormTop, ColFormWidth, ColFormHeight);
   for (int i = 0; i < 4; ++i) Combo1->addItem(QString::fromLatin1(kPowers[i]));
   Combo1->setCurrentIndex(0);
@@ -206,6 +242,7 @@ void frmPlot_Column::Form_MouseMove(int, int, double x, double y) {
     s.Line(ColLeft, y, ColRight, y);
     s.Line(x, ColTop, x, ColBottom);
   }
+  crossHairShown = inside;
   RedrawColumnPlot();
   if (inside) {
     Label7->setText(QString::fromStdString(ColumnRowReadout(x)));

@@ -195,7 +195,7 @@ void frmPlot_Continuum::Command3_Click() {
 }
 
 void frmPlot_Continuum::Command4_Click() {
-  if (!ContFitted) return;
+  if (!ContinuumFitted()) return;
   if (!NormalizeContinuum()) return;
   ContSampleCount = 0;
   ContFitted = kTrue;
@@ -212,7 +212,7 @@ void frmPlot_Continuum::Command5_Click() {
 void frmPlot_Continuum::Command6_Click() {
   ContSampleCount = 0;
   ui().SetEnabled("frmMain", "Command9", true);
-  if (ContFitted) ui().SetText("frmMain", "Label27", "DONE!");
+  if (ContinuumFitted()) ui().SetText("frmMain", "Label27", "DONE!");
   HideForm();
 }
 

@@ -165,6 +165,8 @@ FileDialog::FileDialog(DialogKind kind) : Form(DialogName(kind)), kind_(kind) {
   QObject::connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
   QObject::connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
   if (sp.pressTakesFirst) file1_->viewport()->installEventFilter(this);
+  // Keys typed into a control are the control's: see eventFilter.
+  for (QWidget* control : s->findChildren<QWidget*>()) control->installEventFilter(this);
 }
 
 void FileDialog::Form_Load() {
@@ -316,11 +318,27 @@ void FileDialog::File1_DblClick(int row) {
 
 bool FileDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == file1_->viewport() && event->type() == QEvent::MouseButtonPress) SetName(FirstFile());
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() && watched != Surface() &&
+      Surface()->isAncestorOf(static_cast<QWidget*>(watched))) {
+    // A key typed into a control: the control handles it here, and the key goes no further, even
+    // when the control ignores it (Qt would pass Return, Esc or a letter that a control does not
+    // use up to the window, whose key handler would then replace the name box). A key that
+    // moves the file list's current entry chooses that file as a click does.
+    const int before = file1_->currentRow();
+    watched->event(event);
+    if (watched == file1_ && file1_->currentRow() != before) File1_Click(file1_->currentRow());
+    event->accept();
+    return true;
+  }
   return Form::eventFilter(watched, event);
 }
 
 void FileDialog::keyPressEvent(QKeyEvent* event) {
-  if (kind_ == DialogKind::SaveDatafiles && !event->text().isEmpty()) SetName(FirstFile());
+  // Form_KeyPress of the save dialog: only a key received by the window itself, with none of its
+  // controls focused, puts the first file into the name box.
+  QWidget* focused = focusWidget();
+  const bool controlFocused = focused && focused != this && focused != Surface();
+  if (kind_ == DialogKind::SaveDatafiles && !controlFocused && !event->text().isEmpty()) SetName(FirstFile());
   Form::keyPressEvent(event);
 }
 
@@ -382,15 +400,15 @@ void FileDialog::Command1_Click() {
         break;
       }
       StoreFolder();
+      // The reader takes the name from the slot; a read that does not succeed leaves the slot's
+      // name (and so every caption, label and default name made from it) as it was.
+      const std::string before = SlotFileName[slot];
       SlotFileName[slot] = name;
       StorePosition();
       ui().SetBusy(true);
       HideForm();
-      if (slot == 0) {
-        ReadFits2D();
-      } else {
-        ReadFits1D(CurrentSlot);
-      }
+      const bool read = slot == 0 ? ReadFits2D() : ReadFits1D(CurrentSlot);
+      if (!read) SlotFileName[slot] = before;
       break;
     }
     case DialogKind::SaveDatafiles: {

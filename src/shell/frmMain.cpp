@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -218,6 +221,25 @@ void frmMain::ShowDialog(DialogKind kind, int firstPattern, int pattern) {
 
 // ---- Start-up and shut-down ----------------------------------------------------------------
 
+namespace {
+
+// The wavelength table of the start-up folder: the file named "WL_Table.txt" compared without
+// regard to case (the missing-table message calls it 'WL_table.txt'); that exact spelling first,
+// else the first such name in the folder's order; "WL_Table.txt" when there is none.
+std::string StartupTableName(const std::string& folder) {
+  const QString wanted = QStringLiteral("WL_Table.txt");
+  QDir dir(QFile::decodeName(QByteArray::fromStdString(folder)));
+  if (QFileInfo(dir.filePath(wanted)).isFile()) return wanted.toStdString();
+  const QStringList names =
+      dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  for (const QString& name : names)
+    if (name.compare(wanted, Qt::CaseInsensitive) == 0 && QFileInfo(dir.filePath(name)).isFile())
+      return QFile::encodeName(name).toStdString();
+  return wanted.toStdString();
+}
+
+}  // namespace
+
 void frmMain::Form_Load() {
   InstallQtPort();
   Trimmed = kFalse;
@@ -234,7 +256,7 @@ void frmMain::Form_Load() {
 
   SetUpControls();
 
-  WLTableFileName = "WL_Table.txt";
+  WLTableFileName = StartupTableName(DataPath);
   ReadWLTable();
 
   FillErrorText();

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
 #include <limits>
 #include <vector>
 
+#include "core/lsq.h"
 #include "core/quicksort.h"
 #include "core/store.h"
 #include "reduction/background.h"
@@ -167,6 +174,106 @@ TEST_F(FitBackgroundTest, NonFiniteModelIsRefused) {
     EXPECT_EQ(BgMedian[1], 0);
     EXPECT_EQ(BgLineA[1], 0);
     EXPECT_EQ(BgParabolaC0[1], 0);
+  }
+}
+
+
+// The fit as a plain walk down each column: gather its points, then MedianOfBackground, FitLine
+// or FitPoly2. Returns the first column refused (0 when none) and leaves the models in `out`.
+int FitColumnByColumn(int power, std::vector<double> out[3]) {
+  const int cols = static_cast<int>(NAxis1[0]);
+  for (int m = 0; m < 3; ++m) out[m].assign(cols + 1, 0.0);
+  const int count = (BgHi1 - BgLo1 + 1) + (BgHi2 - BgLo2 + 1);
+  for (int c = 1; c <= cols; ++c) {
+    int k = 0;
+    for (int r = BgLo1; r <= BgHi1; ++r) BgRows[++k] = r, SortWork[k] = Frame2D[r][c];
+    for (int r = BgLo2; r <= BgHi2; ++r) BgRows[++k] = r, SortWork[k] = Frame2D[r][c];
+    bool ok;
+    if (power == 0) {
+      int16_t n = static_cast<int16_t>(count);
+      out[0][c] = MedianOfBackground(n);
+      ok = std::isfinite(out[0][c]);
+    } else if (power == 1) {
+      double ssr;
+      ok = FitLine(BgRows, SortWork, 1, count, out[0][c], out[1][c], ssr);
+    } else {
+      ok = FitPoly2(BgRows, SortWork, 1, count, out[0][c], out[1][c], out[2][c]);
+    }
+    if (!ok) return c;
+  }
+  return 0;
+}
+
+// The fit walks the frame along its rows and takes the median by selection; every model must be
+// the column-by-column one to the bit, on frames with ties, outliers, steps between columns,
+// huge values and bad pixels, for even and odd counts of points.
+TEST_F(FitBackgroundTest, RowByRowFitEqualsTheColumnByColumnOne) {
+  const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    int lo1, hi1, lo2, hi2;
+    std::function<double(int, int, std::mt19937_64&)> value;
+  };
+  const Case cases[] = {
+      {"noise, 200 points", 1, 100, 201, 300,
+       [](int r, int c, std::mt19937_64& g) { return 700 + 0.9 * r + 0.05 * c + std::normal_distribution<>(0, 10)(g); }},
+      {"integer counts with ties, 199 points", 5, 103, 150, 249,
+       [](int r, int, std::mt19937_64& g) { return std::floor(200 + 0.01 * r + std::normal_distribution<>(0, 2)(g)); }},
+      {"three levels only, overlapping ranges", 10, 60, 40, 90,
+       [](int, int c, std::mt19937_64& g) { return 10.0 * static_cast<int>(g() % 3) + (c % 2); }},
+      {"a step every 7 columns and cosmic rays", 20, 70, 200, 251,
+       [](int, int c, std::mt19937_64& g) {
+         double v = 1000 * (c / 7) + std::normal_distribution<>(0, 3)(g);
+         return g() % 50 == 0 ? v + 60000 : v;
+       }},
+      {"values near 1e200, two points", 7, 7, 9, 9,
+       [](int r, int c, std::mt19937_64& g) { return (r % 2 ? 1e200 : -3e199) * (1 + (g() % 5)) + c; }},
+      {"one row twice", 33, 33, 33, 33,
+       [](int r, int c, std::mt19937_64& g) { return r + c + std::normal_distribution<>(0, 1)(g); }},
+      {"NaN in a third of a column's points, infinities", 1, 50, 100, 149,
+       [nan, inf](int r, int c, std::mt19937_64& g) {
+         if (c == 40 && r % 3 == 0) return nan;  // sorted above every number: the median stays one
+         if (c == 41 && r < 10) return -inf;
+         if (c == 42 && r > 120) return inf;
+         return 50 + std::normal_distribution<>(0, 5)(g);
+       }},
+      {"NaN in half a column's points", 1, 50, 100, 149,
+       [nan](int r, int c, std::mt19937_64& g) {
+         if (c == 300 && r <= 50) return nan;  // the upper middle value is NaN: no median
+         return 50 + std::normal_distribution<>(0, 5)(g);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::mt19937_64 g(7);
+    LoadFrame(300, 357, [&](int r, int c) { return k.value(r, c, g); });
+    SetRanges(150, 160, k.lo1, k.hi1, k.lo2, k.hi2);
+    std::set<int> rows;
+    for (int r = k.lo1; r <= k.hi1; ++r) rows.insert(r);
+    for (int r = k.lo2; r <= k.hi2; ++r) rows.insert(r);
+    for (int16_t power : {0, 1, 2}) {
+      SCOPED_TRACE(power);
+      if (static_cast<int>(rows.size()) < power + 1) continue;  // refused before any column
+      std::vector<double> want[3];
+      const int refused = FitColumnByColumn(power, want);
+      std::vector<double> sorted(SortWork + 1, SortWork + 1 + (BgHi1 - BgLo1 + 1) + (BgHi2 - BgLo2 + 1));
+      ResetBackground();
+      port.messages.clear();
+      BgPower = power;
+      EXPECT_EQ(FitBackground(), refused == 0);
+      EXPECT_EQ(port.messages, refused ? std::vector<std::string>({NoBgFitMessage(refused)})
+                                       : std::vector<std::string>());
+      // The work state as the column walk leaves it.
+      for (size_t i = 0; i < sorted.size(); ++i)
+        ASSERT_EQ(std::bit_cast<uint64_t>(SortWork[i + 1]), std::bit_cast<uint64_t>(sorted[i])) << i;
+      if (refused) continue;
+      const double* got[3] = {power == 0 ? BgMedian : power == 1 ? BgLineA : BgParabolaC0,
+                              power == 1 ? BgLineB : BgParabolaC1, BgParabolaC2};
+      for (int m = 0; m <= power; ++m)
+        for (int c = 1; c <= 357; ++c)
+          ASSERT_EQ(std::bit_cast<uint64_t>(got[m][c]), std::bit_cast<uint64_t>(want[m][c]))
+              << "coefficient " << m << " column " << c << ": " << got[m][c] << " " << want[m][c];
+    }
   }
 }
 

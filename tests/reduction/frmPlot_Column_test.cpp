@@ -528,6 +528,36 @@ TEST_F(ColumnWindow, ReadOutsAndTheCrossHairErasedInWhite) {
   EXPECT_EQ(ApertureState, 1);
 }
 
+// The cross-hair goes however the pointer leaves the plot: out of the window (a leave event) or
+// onto one of the controls standing on the canvas, which the canvas itself hears nothing of.
+TEST_F(ColumnWindow, TheCrossHairGoesWhenThePointerLeavesThePlot) {
+  LoadStar();
+  Open();
+  const char* const ways[] = {"leave", "Command2", "Label7", "HScroll1", "Combo1"};
+  for (const char* way : ways) {
+    SCOPED_TRACE(way);
+    MoveTo(QPoint(300, 100));
+    QImage img = Image();
+    ASSERT_EQ(img.pixelColor(300, 70), kBlue);
+    ASSERT_EQ(img.pixelColor(600, 100), kBlue);
+    if (std::string(way) == "leave") {
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(canvas_, &leave);
+    } else {
+      QWidget* control = W<QWidget>(way);
+      QTest::mouseMove(control, control->rect().center());
+    }
+    img = Image();
+    EXPECT_EQ(img.pixelColor(300, 70), kWhite);
+    EXPECT_EQ(img.pixelColor(600, 100), kWhite);
+    // What it crossed is painted again: grid, box and staircase.
+    EXPECT_EQ(img.pixelColor(P(X(20)), 100), QColor(192, 192, 192));
+    EXPECT_EQ(img.pixelColor(P(ColLeft), 100), kBlack);
+    EXPECT_EQ(img.pixelColor(P(X(57.5)), P(Y(Star(57, 874)))), kRed);
+    MoveOut();
+  }
+}
+
 TEST_F(ColumnWindow, FlatColumnsNearZeroStillPlot) {
   struct Case {
     const char* name;

@@ -26,7 +26,10 @@
 #include "platform/form.h"
 #include "platform/messagebox.h"
 #include "platform/twips.h"
+#include "reduction/background.h"
+#include "reduction/column_state.h"
 #include "reduction/continuum.h"
+#include "reduction/crunch.h"
 #include "reduction/frmPlot_Continuum.h"
 #include "shell/register_forms.h"
 #include "shell/settings.h"
@@ -398,6 +401,62 @@ TEST_F(ContinuumWindow, OkMovesTheMainWindowOnAndMarksTheStepOnlyAfterAFit) {
     EXPECT_EQ(status->text().toStdString(), fit ? "DONE!" : "");
   }
   EXPECT_TRUE(messages.empty());
+}
+
+// A fit belongs to the spectrum of one crunch: after a new crunch, "Normalize" does not divide the
+// new spectrum by the old continuum, and "OK" does not mark the step done without a fit of it.
+TEST_F(ContinuumWindow, ANewCrunchDiscardsTheFitOfThePreviousSpectrum) {
+  TempDir dir;
+  Form* main = LoadForm("frmMain");
+  main->ShowForm();
+  auto* status = main->findChild<QLabel*>("Label27");
+  ASSERT_NE(status, nullptr);
+  // Three rows: a flat sky of 100 above and below, the star in row 2.
+  NAxis2[0] = 3;
+  for (int c = 1; c <= kN; ++c) {
+    Frame2D[1][c] = Frame2D[3][c] = 100;
+    Frame2D[2][c] = 100 + Rising(c);
+  }
+  ApertureLo = ApertureHi = 2;
+  BgLo1 = BgHi1 = 1;
+  BgLo2 = BgHi2 = 3;
+  BgPower = 0;
+  ASSERT_TRUE(FitBackground());
+  SetDateTextProvider([] { return std::string("03-07-2024"); });
+
+  struct Case {
+    const char* name;
+    bool crunchAgain;  // a new crunch between the fit and the button
+    const char* button;
+    bool divided;        // the spectrum was divided by the fit
+    const char* status;  // step 7's status after the button (and OK)
+  };
+  const Case cases[] = {
+      {"normalize, same crunch", false, "Command4", true, "DONE!"},
+      {"normalize after a new crunch", true, "Command4", false, ""},
+      {"OK, same crunch", false, "Command6", false, "DONE!"},
+      {"OK after a new crunch", true, "Command6", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    status->setText("");
+    ASSERT_TRUE(Crunch2DTo1D());
+    const std::vector<double> crunched = Spectrum();
+    Open();
+    Click("Command1");  // Fit Bkgd on this spectrum
+    ASSERT_EQ(ContFitted, kTrue);
+    if (c.crunchAgain) {
+      ASSERT_TRUE(Crunch2DTo1D());
+      EXPECT_EQ(ContinuumFitted(), false);
+      EXPECT_EQ(ContFitted, kFalse);
+      Open();
+    }
+    Click(c.button);
+    EXPECT_EQ(Spectrum() != crunched, c.divided);
+    if (w->isVisible()) Click("Command6");
+    EXPECT_EQ(status->text().toStdString(), c.status);
+  }
+  SetDateTextProvider({});
 }
 
 TEST_F(ContinuumWindow, ReadOutsAndPointerFollowTheMouse) {

@@ -332,3 +332,81 @@ TEST_F(DialogTest, AFolderThatCannotBeReadLeavesTheLists) {
   EXPECT_EQ(Items(C<QListWidget>(d, "File1")), before);
   EXPECT_EQ(d.Folder().toStdString(), dir.path());
 }
+
+// Keys typed into the save dialog's controls are the controls' own: Return, Esc or a letter in
+// the name box (or in another control) never puts the first file of the folder there. Only a key
+// received by the window itself, with no control focused, does.
+TEST_F(DialogTest, KeysInTheSaveDialogsControlsKeepTheName) {
+  FileDialog& d = Dialog(DialogKind::SaveDatafiles);
+  CurrentSlot = 3;
+  d.ShowForm();
+  d.SelectPattern(1);
+  d.SelectPattern(0);
+  ASSERT_EQ(d.Name(), "a.fts");  // the first file, which a reset would bring back
+  struct Case {
+    const char* control;  // nullptr: the window itself, no control focused
+    Qt::Key key;
+    const char* name;  // the name box afterwards
+  };
+  const Case cases[] = {
+      {"Text1", Qt::Key_Return, "mine.fts"}, {"Text1", Qt::Key_Enter, "mine.fts"},
+      {"Text1", Qt::Key_Escape, "mine.fts"}, {"Text1", Qt::Key_X, "mine.ftsx"},
+      {"Combo1", Qt::Key_Return, "mine.fts"}, {"Combo1", Qt::Key_Escape, "mine.fts"},
+      {"Command1", Qt::Key_Q, "mine.fts"},  {"Option1_3", Qt::Key_Escape, "mine.fts"},
+      {"Dir1", Qt::Key_Escape, "mine.fts"},  {"File1", Qt::Key_Escape, "mine.fts"},
+      {nullptr, Qt::Key_Q, "a.fts"},        {nullptr, Qt::Key_Return, "a.fts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.control ? c.control : "window") + " " + QTest::toString(c.key));
+    d.SetName("mine.fts");
+    if (c.control) {
+      QWidget* w = C<QWidget>(d, c.control);
+      ASSERT_NE(w, nullptr);
+      w->setFocus();
+      C<QLineEdit>(d, "Text1")->end(false);
+      QTest::keyClick(w, c.key);
+    } else {
+      if (QWidget* f = d.focusWidget()) f->clearFocus();
+      ASSERT_EQ(d.focusWidget(), nullptr);
+      QTest::keyClick(&d, c.key);
+    }
+    EXPECT_EQ(d.Name(), c.name);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(port.messages.empty());
+  }
+  // OK then saves under the name the user typed, not over the first file.
+  EXPECT_EQ(ReadFile(dir.File("a.fts")), Fits16(4, 3, "first"));
+}
+
+// Choosing a file in the list with the keyboard sets the name box as a click does, in every
+// dialog.
+TEST_F(DialogTest, ArrowKeysInTheFileListSetTheName) {
+  struct Step {
+    Qt::Key key;
+    const char* name;
+  };
+  const Step steps[] = {{Qt::Key_Down, "b.fits"}, {Qt::Key_Down, "C.fits"}, {Qt::Key_Up, "b.fits"},
+                        {Qt::Key_End, "notes.txt"}, {Qt::Key_Home, "a.fts"}, {Qt::Key_N, "notes.txt"},
+                        {Qt::Key_Home, "a.fts"}};
+  for (DialogKind kind : {DialogKind::LoadDatafiles, DialogKind::SaveDatafiles}) {
+    SCOPED_TRACE(DialogName(kind).toStdString());
+    FileDialog& d = Dialog(kind);
+    CurrentSlot = 0;
+    d.ShowForm();
+    d.SelectPattern(0);
+    d.SelectPattern(3);
+    auto* file1 = C<QListWidget>(d, "File1");
+    ClickFile(d, "a.fts");
+    ASSERT_EQ(d.Name(), "a.fts");
+    file1->setFocus();
+    for (const Step& s : steps) {
+      QTest::keyClick(file1, s.key);
+      EXPECT_EQ(d.Name(), s.name) << QTest::toString(s.key);
+    }
+    // A key that leaves the choice where it is keeps what the user typed.
+    d.SetName("typed.fts");
+    QTest::keyClick(file1, Qt::Key_Up);  // at the first entry already
+    EXPECT_EQ(d.Name(), "typed.fts");
+    d.Command2_Click();
+  }
+}

@@ -168,6 +168,43 @@ TEST_F(MainWindow, StartsFromTheSettingsFileOrFromDefaults) {
   }
 }
 
+// The start-up finds the table by its name compared without regard to case, so a user who
+// creates the file the message names ('WL_table.txt') is not told again that it is missing.
+TEST_F(MainWindow, StartUpFindsTheTableWhateverTheCaseOfItsName) {
+  const std::string kMissing =
+      "Wavelength file 'WL_table.txt' not found - load from menu bar or enter tabular values manually.";
+  struct Case {
+    std::vector<const char*> files;  // written into the start-up folder
+    const char* found;               // WLTableFileName after the start-up
+    int count;                       // rows read (0: the message)
+  };
+  const Case cases[] = {
+      {{"WL_Table.txt"}, "WL_Table.txt", 2},
+      {{"WL_table.txt"}, "WL_table.txt", 2},
+      {{"wl_table.TXT"}, "wl_table.TXT", 2},
+      {{"wl_table.txt", "WL_Table.txt"}, "WL_Table.txt", 2},  // the program's own spelling first
+      {{"WL_Table.txt.bak"}, "WL_Table.txt", 0},
+      {{"WL_Tables.txt"}, "WL_Table.txt", 0},
+      {{}, "WL_Table.txt", 0},
+  };
+  test::WriteFile(dir_->File("Tolmek8.ini"), ReadFile(TOLMEK_FIXTURES_DIR "/Tolmek8_defaults.ini"));
+  for (const Case& c : cases) {
+    std::string names;
+    for (const char* f : c.files) names += std::string(f) + " ";
+    SCOPED_TRACE(names);
+    for (const auto& e : std::filesystem::directory_iterator(dir_->path()))
+      if (e.path().filename() != "Tolmek8.ini") std::filesystem::remove(e.path());
+    for (const char* f : c.files)
+      test::WriteFile(dir_->File(f), "Wavelength, name\r\n4046.56 Hg I\r\n5460.74, Hg I\r\n");
+    messages.clear();
+    Start();
+    EXPECT_EQ(WLTableFileName, c.found);
+    EXPECT_EQ(WLTableCount, c.count);
+    EXPECT_EQ(messages, c.count ? std::vector<std::string>() : std::vector<std::string>({kMissing}));
+    DestroyAllForms();
+  }
+}
+
 TEST_F(MainWindow, ShutDownTakesTheTwoFreeBoxes) {
   struct Case {
     const char* badColumn;

@@ -16,6 +16,7 @@
 #include "platform/form.h"
 #include "platform/messagebox.h"
 #include "shell/filedialogs.h"
+#include "shell/frmMain.h"
 #include "shell/register_forms.h"
 #include "support/fits_fixture.h"
 #include "support/qt_window_test.h"
@@ -125,4 +126,63 @@ TEST_F(StepChain, SaveWritesTheFrameUnderItsFtsName) {
   EXPECT_EQ(SlotFileName[0], "star.fts");
   EXPECT_TRUE(FileExists(dir->File("star.fts")));
   EXPECT_EQ(main->windowTitle(), "Tolmek.  File:  star.fts     Object:  HD 12345");
+}
+
+// A read that does not succeed leaves the slot's name as it was, and with it every caption, label
+// and default name made from it: tried as a user, a good frame, then a file that is refused or
+// cannot be read, then "Save 1-D Frame ...", the column plot's caption and File > Save.
+TEST_F(StepChain, ARefusedReadLeavesTheNameOfTheFrameInMemory) {
+  WriteFile(dir->File("notfits.fits"), "SIMPLE = this is a text file, not FITS\n");
+  WriteFile(dir->File("eight.fits"), FitsBytes(ImageCards(8, {8, 5}), std::string(40, '\1')));
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"notfits.fits", "This is not a fits file!  Please try again."},
+      {"eight.fits", nullptr},  // refused for its 8-bit samples
+      {"missing.fits", "Error: 53  Error: File not found."},
+  };
+  auto* frm = static_cast<frmMain*>(main);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    Click("Command11");
+    LoadThrough("star.fits");
+    ASSERT_TRUE(messages.empty());
+    Click("Command11");
+    LoadThrough(c.file);
+    ASSERT_EQ(messages.size(), 1u);
+    if (c.message) {
+      EXPECT_EQ(messages[0], c.message);
+    }
+    messages.clear();
+    EXPECT_EQ(SlotFileName[0], "star.fits");
+    EXPECT_EQ(main->windowTitle(), "Tolmek.  File:  star.fits     Object:  HD 12345");
+    EXPECT_EQ(Label("Label43"), "star.fits");
+
+    frm->Command9_Click();  // "Save 1-D Frame ..."
+    FileDialog& save = Dialog(DialogKind::SaveDatafiles);
+    EXPECT_EQ(save.Name(), "star_1D.fts");
+    save.Command2_Click();
+
+    Click("Command3");  // the column plot
+    Form* column = FindForm("frmPlot_Column");
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->windowTitle(), "Plot Column   File: star.fits   Object: HD 12345");
+    column->HideForm();
+
+    main->findChild<QAction*>("mSave")->trigger();
+    EXPECT_EQ(SlotFileName[0], "star.fts");
+    EXPECT_FALSE(FileExists(dir->File(std::string(c.file).substr(0, std::string(c.file).size() - 5) + ".fts")));
+    EXPECT_TRUE(messages.empty());
+  }
+
+  // A 1-D slot alike: the arc's label and name stay those of the arc in memory.
+  Click("Command12");
+  LoadThrough("arc1.fts");
+  Click("Command12");
+  LoadThrough("notfits.fits");
+  EXPECT_EQ(messages, std::vector<std::string>({"This is not a fits file!  Please try again."}));
+  EXPECT_EQ(SlotFileName[1], "arc1.fts");
+  EXPECT_EQ(Label("Label29"), "arc1.fts");
 }
