@@ -5,6 +5,9 @@
 #include "reduction/frmPlot_Continuum.h"
 #include "shell/filedialogs.h"
 #include "shell/frmMain.h"
+#include "viewers/frmAbout.h"
+#include "viewers/frmDisplayHdr_2D.h"
+#include "viewers/frmHelp.h"
 
 namespace tolmek {
 
@@ -13,6 +16,9 @@ void RegisterAllForms() {
   RegisterFileDialogs();
   RegisterForm(QString::fromLatin1(frmPlot_Column::kName), [] { return new frmPlot_Column; });
   RegisterForm(QStringLiteral("frmPlot_Continuum"), [] { return new frmPlot_Continuum; });
+  RegisterForm(QString::fromLatin1(frmDisplayHdr_2D::kName), [] { return new frmDisplayHdr_2D; });
+  RegisterForm(QString::fromLatin1(frmHelp::kName), [] { return new frmHelp; });
+  RegisterForm(QString::fromLatin1(frmAbout::kName), [] { return new frmAbout; });
 }
 
 }  // namespace tolmek
