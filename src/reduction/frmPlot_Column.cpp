@@ -25,6 +25,7 @@
 #include "reduction/column_state.h"
 #include "core/frame_extent.h"
 #include "shell/qt_port.h"
+#include "viewers/printing.h"
 
 namespace tolmek {
 
@@ -467,13 +468,9 @@ void frmPlot_Column::Command5_Click() {
   HideForm();
 }
 
-void frmPlot_Column::mPrintSetup_Click() {
-  // the printer set-up comes with printing
-}
+void frmPlot_Column::mPrintSetup_Click() { PrintSetup(this); }
 
-void frmPlot_Column::mPrint_Click() {
-  // printing of the window comes later
-}
+void frmPlot_Column::mPrint_Click() { PrintWindow(this); }
 
 void frmPlot_Column::mExit_Click() { HideForm(); }
 

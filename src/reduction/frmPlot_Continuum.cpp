@@ -20,6 +20,7 @@
 #include "platform/plotmenu.h"
 #include "reduction/continuum.h"
 #include "shell/qt_port.h"
+#include "viewers/printing.h"
 
 namespace tolmek {
 
@@ -216,13 +217,9 @@ void frmPlot_Continuum::Command6_Click() {
   HideForm();
 }
 
-void frmPlot_Continuum::mPrintSetup_Click() {
-  // chooses the printer here once printing exists
-}
+void frmPlot_Continuum::mPrintSetup_Click() { PrintSetup(this); }
 
-void frmPlot_Continuum::mPrint_Click() {
-  // prints the window here once printing exists
-}
+void frmPlot_Continuum::mPrint_Click() { PrintWindow(this); }
 
 void frmPlot_Continuum::mExit_Click() { HideForm(); }
 
