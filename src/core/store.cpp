@@ -111,6 +111,9 @@ void ResetStore() {
   Zero(WLTableLabel);
   WLTableCount = 0;
 
+  HelpParaCount = 0;
+  Zero(HelpParaLen);
+
   AboutFormLeft = AboutFormTop = 0;
   ClickMaxFormLeft = ClickMaxFormTop = 0;
   HdrFormLeft = HdrFormTop = HdrFormWidth = HdrFormHeight = 0;

@@ -142,6 +142,10 @@ inline double WLTableWL[kMaxTable + 1];
 inline std::string WLTableLabel[kMaxTable + 1];
 inline int16_t WLTableCount = 0;
 
+// ---- Help page last put up ------------------------------------------------------------------
+inline int16_t HelpParaCount = 0;  // paragraphs of the page, at most 9
+inline int16_t HelpParaLen[21];    // their lengths in characters, from 1
+
 // ---- Window geometry record, twips ---------------------------------------------------------
 inline int16_t AboutFormLeft, AboutFormTop;
 inline int16_t ClickMaxFormLeft, ClickMaxFormTop;

@@ -20,6 +20,7 @@
 #include "platform/plotmenu.h"
 #include "reduction/background.h"
 #include "reduction/column_plot.h"
+#include "viewers/printing.h"
 
 namespace tolmek {
 
@@ -305,13 +306,9 @@ void frmPlot_Column::Command5_Click() {
   HideForm();
 }
 
-void frmPlot_Column::mPrintSetup_Click() {
-  // the printer set-up comes with printing
-}
+void frmPlot_Column::mPrintSetup_Click() { PrintSetup(this); }
 
-void frmPlot_Column::mPrint_Click() {
-  // printing of the window comes later
-}
+void frmPlot_Column::mPrint_Click() { PrintWindow(this); }
 
 void frmPlot_Column::mExit_Click() { HideForm(); }
 

@@ -20,6 +20,8 @@
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"
 #include "reduction/continuum.h"
+#include "platform/engine_text.h"
+#include "viewers/printing.h"
 
 namespace tolmek {
 
@@ -216,13 +218,9 @@ void frmPlot_Continuum::Command6_Click() {
   HideForm();
 }
 
-void frmPlot_Continuum::mPrintSetup_Click() {
-  // chooses the printer here once printing exists
-}
+void frmPlot_Continuum::mPrintSetup_Click() { PrintSetup(this); }
 
-void frmPlot_Continuum::mPrint_Click() {
-  // prints the window here once printing exists
-}
+void frmPlot_Continuum::mPrint_Click() { PrintWindow(this); }
 
 void frmPlot_Continuum::mExit_Click() { HideForm(); }
 

@@ -34,6 +34,8 @@
 #include "shell/filedialogs.h"
 #include "shell/qt_port.h"
 #include "shell/settings.h"
+#include "viewers/frmDisplayHdr_2D.h"
+#include "viewers/help.h"
 
 namespace tolmek {
 
@@ -514,27 +516,19 @@ void frmMain::ShowHeader(int slot) {
     Message(QStringLiteral("Hey, no file has been loaded."));
     return;
   }
-  // shows frmDisplayHdr_2D here once it exists, with its height set to 9000 twips
+  Get<frmDisplayHdr_2D>(QString::fromLatin1(frmDisplayHdr_2D::kName)).ShowFromMenu();
 }
 
-void frmMain::mIntro_Click() {
-  // shows the help page "Introduction" here once the help window exists
-}
+void frmMain::mIntro_Click() { ShowHelp(HelpPage::Introduction); }
 
-void frmMain::mHelpMenuFile_Click() {
-  // shows the help page "[menu] File Functions" here once the help window exists
-}
+void frmMain::mHelpMenuFile_Click() { ShowHelp(HelpPage::FileFunctions); }
 
-void frmMain::mPartIHelp_Click() {
-  // shows the help page "Part I Help" here once the help window exists
-}
+void frmMain::mPartIHelp_Click() { ShowHelp(HelpPage::PartI); }
 
-void frmMain::mPartIIHelp_Click() {
-  // shows the help page "Part II Help" here once the help window exists
-}
+void frmMain::mPartIIHelp_Click() { ShowHelp(HelpPage::PartII); }
 
 void frmMain::mAbout_Click() {
-  // shows frmAbout here once it exists
+  if (Form* about = LoadForm(QStringLiteral("frmAbout"))) about->ShowForm();
 }
 
 }  // namespace tolmek

@@ -519,8 +519,13 @@ TEST_F(ContinuumWindow, EditPointsTellsAndExitHides) {
   Open();
   Click("Command2");
   EXPECT_EQ(messages, std::vector<std::string>{"Sorry!  This is not implemented yet."});
+  // Printing writes the window to a PDF file in the data folder; a cancelled set-up changes nothing.
+  TempDir data(false);
+  DataPath = data.path();
   C<QAction>("mPrint")->trigger();
   C<QAction>("mPrintSetup")->trigger();
+  EXPECT_TRUE(FileExists(data.File("frmPlot_Continuum.pdf")));
+  EXPECT_EQ(messages.size(), 1u);
   EXPECT_TRUE(w->isVisible());
   C<QAction>("mExit")->trigger();
   EXPECT_FALSE(w->isVisible());

@@ -1,0 +1,58 @@
+#pragma once
+// The header viewer: the header cards of the current slot as plain text, one card per line, with
+// a vertical scroll bar when they do not all fit. It reads CurrentSlot at every layout and
+// scroll, so an open viewer follows the slot that is current when it is next resized or scrolled.
+
+#include <QStringList>
+#include <cstdint>
+
+#include "platform/form.h"
+
+class QScrollBar;
+
+namespace tolmek {
+
+class TwipCanvas;
+
+class frmDisplayHdr_2D : public Form {
+ public:
+  static constexpr const char* kName = "frmDisplayHdr_2D";
+  // Text lines: 194.5 twips each; 560 twips of the height hold no text.
+  static constexpr double kLineHeight = 194.5;
+  static constexpr double kNoText = 560;
+
+  frmDisplayHdr_2D();
+
+  // The View menu's opening: shows the window at 9000 twips high and lays it out for the
+  // current slot, also when it already stood at that height.
+  void ShowFromMenu();
+
+  void VScroll1_Change();
+
+  // The page on show: its first and last card (1 and 0 when the header is empty) and the lines
+  // printed, as drawn.
+  int FirstCard() const { return first_; }
+  int LastCard() const { return last_; }
+  const QStringList& PageLines() const { return lines_; }
+  TwipCanvas* Canvas() const { return canvas_; }
+
+ protected:
+  void Form_Load() override;
+  void Form_Resize() override;
+  void Form_Unload() override;
+
+ private:
+  // The scroll bar's range and steps for a page of n cards.
+  void SetScrollRange(int n, int count);
+  // Clears the surface and prints cards first to last of the current slot.
+  void PrintPage(int n, int count, int first);
+
+  TwipCanvas* canvas_;
+  QScrollBar* VScroll1 = nullptr;
+  int16_t HdrViewLoading = 0;
+  int resizes_ = 0;
+  int first_ = 1, last_ = 0;
+  QStringList lines_;
+};
+
+}  // namespace tolmek
