@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <memory>
@@ -151,8 +152,21 @@ class PartTwo : public ::testing::Test {
     QTest::keyClick(e, Qt::Key_Delete);
     QTest::keyClicks(e, text);
   }
-  // Names the file in the open dialog of that kind and presses its OK.
-  void Confirm(DialogKind kind, const QString& name) {
+  // Picks the file in the open load dialog's list (so its pattern must show it) and presses OK.
+  void Pick(DialogKind kind, const QString& name) {
+    FileDialog& d = Dialog(kind);
+    ASSERT_TRUE(d.isVisible());
+    QApplication::processEvents();
+    auto* files = C<QListWidget>(&d, "File1");
+    auto found = files->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found[0]).center());
+    EXPECT_EQ(d.Name(), name);
+    Click(&d, "Command1");
+    ASSERT_TRUE(messages.empty()) << messages.front();
+  }
+  // Types the name in the open save dialog and presses OK.
+  void SaveAs(DialogKind kind, const QString& name) {
     FileDialog& d = Dialog(kind);
     ASSERT_TRUE(d.isVisible());
     d.SetName(name);
@@ -227,15 +241,15 @@ TEST_F(PartTwo, FromTwoArcsAndAnObjectToASavedCalibratedSpectrum) {
 
   // The wavelength table from the File menu.
   C<QAction>(main, "mLoadWLtable")->trigger();
-  Confirm(DialogKind::LoadWLtable, "lines.txt");
+  Pick(DialogKind::LoadWLtable, "lines.txt");
   ASSERT_EQ(WLTableCount, 20);
 
   // 8. The two arcs through their "Load ..." buttons.
   EXPECT_EQ(C<QComboBox>(main, "Combo1")->currentText(), "2");
   Click(main, "Command12");
-  Confirm(DialogKind::LoadDatafiles, "arc1.fts");
+  Pick(DialogKind::LoadDatafiles, "arc1.fts");
   Click(main, "Command13");
-  Confirm(DialogKind::LoadDatafiles, "arc2.fts");
+  Pick(DialogKind::LoadDatafiles, "arc2.fts");
   ASSERT_EQ(NAxis1[1], kN);
   ASSERT_EQ(NAxis1[2], kN);
   EXPECT_EQ(Text(main, "Label29"), "arc1.fts");
@@ -243,7 +257,7 @@ TEST_F(PartTwo, FromTwoArcsAndAnObjectToASavedCalibratedSpectrum) {
 
   // 10. The object.
   Click(main, "Command16");
-  Confirm(DialogKind::LoadDatafiles, "object.fts");
+  Pick(DialogKind::LoadDatafiles, "object.fts");
   ASSERT_EQ(NAxis1[4], kN);
   EXPECT_TRUE(C<QPushButton>(main, "Command10")->isEnabled());
 
@@ -273,7 +287,7 @@ TEST_F(PartTwo, FromTwoArcsAndAnObjectToASavedCalibratedSpectrum) {
 
   // Its mask saved through the save-mask dialog.
   Click(arc1, "Command4");
-  Confirm(DialogKind::SaveMask, "night.dat");
+  SaveAs(DialogKind::SaveMask, "night.dat");
   ASSERT_TRUE(FileExists(dir->File("night.dat")));
   FitDifferences(1, 3);
   EXPECT_EQ(Text(main, "Label31"), "DONE!");
@@ -284,7 +298,7 @@ TEST_F(PartTwo, FromTwoArcsAndAnObjectToASavedCalibratedSpectrum) {
   ASSERT_NE(arc2, nullptr);
   ASSERT_TRUE(arc2->isVisible());
   Click(arc2, "Command5");
-  Confirm(DialogKind::LoadMask, "night.dat");
+  Pick(DialogKind::LoadMask, "night.dat");
   EXPECT_EQ(Text(arc2, "Label13"), "night.dat");
   EXPECT_EQ(MaskCount, 10);
   Click(arc2, "Command6");
