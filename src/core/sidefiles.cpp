@@ -194,21 +194,21 @@ void WriteMask() {
   ShowMaskName();
 }
 
-void ReadMask() {
+bool ReadMask() {
   std::string data;
   if (int err = ReadWholeFile(JoinPath(DataPath, MaskFileName), data)) {
     FileError(err);
-    return;
+    return false;
   }
   ItemReader in(data);
   std::string first;
   if (int err = in.InputText(first)) {
     FileError(err);
-    return;
+    return false;
   }
   if (first.compare(0, 4, "Mask") != 0) {
     ui().Message(kNotMaskMessage);
-    return;
+    return false;
   }
   // Read whole before anything changes, so that a mask is never a mix of two files.
   double col[kMaxLines + 1] = {}, wl[kMaxLines + 1] = {};
@@ -217,21 +217,21 @@ void ReadMask() {
     ++k;
     if (k > kMaxLines) {
       FileError(kErrSubscript);
-      return;
+      return false;
     }
     bool colIsNumber = false, wlIsNumber = false;
     int err = in.InputNumber(col[k], &colIsNumber);
     if (!err) err = in.InputNumber(wl[k], &wlIsNumber);
     if (err) {
       FileError(err);
-      return;
+      return false;
     }
     // A column is used as a pixel number, so it must fit one; a line that is not two numbers
     // would otherwise become a line at column 0 or wavelength 0.
     const double pixel = RoundHalfEven(col[k]);
     if (!colIsNumber || !wlIsNumber || !std::isfinite(wl[k]) || !(pixel >= -32768 && pixel <= 32767)) {
       ui().Message(BadMaskLineMessage(k));
-      return;
+      return false;
     }
   } while (!in.Eof());
   for (int i = 1; i <= k; ++i) {
@@ -240,6 +240,7 @@ void ReadMask() {
   }
   MaskCount = static_cast<int16_t>(k);
   ShowMaskName();
+  return true;
 }
 
 void ReadWLTable() {

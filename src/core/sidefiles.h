@@ -12,8 +12,8 @@ namespace tolmek {
 // mask and the arc window's Label13 shows the file name.
 void WriteMask();
 // The mask DataPath/MaskFileName becomes the current mask; a refused or failed read leaves the
-// previous mask (and the label) as they were.
-void ReadMask();
+// previous mask (and the label) as they were and returns false.
+bool ReadMask();
 // The wavelength table WLTableFileName, relative to the current directory. Any failure empties
 // the table with one fixed message.
 void ReadWLTable();

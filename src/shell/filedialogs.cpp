@@ -301,7 +301,7 @@ void FileDialog::Drive1_Change() {
   if (root.isEmpty()) return;
   QStorageInfo info(root);
   if (!info.isValid() || !info.isReady()) {
-    ui().Message(FileErrorMessage(71));
+    ui().Message(FileErrorMessage(kErrDiskNotReady));
     return;
   }
   ChooseFolder(root);
@@ -450,15 +450,18 @@ void FileDialog::Command1_Click() {
       HideForm();
       WriteText2D();
       break;
-    case DialogKind::LoadMask:
+    case DialogKind::LoadMask: {
       StoreFolder();
+      // A mask that is not read leaves the name of the mask still in use.
+      const std::string was = MaskFileName;
       MaskFileName = name;
       ChangeDirectory(DataPath);
       ui().SetBusy(true);
       HideForm();
-      ReadMask();
+      if (!ReadMask()) MaskFileName = was;
       StorePosition();
       break;
+    }
     case DialogKind::SaveMask:
       StorePosition();
       DataPath = Std(folder_);

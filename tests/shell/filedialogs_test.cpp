@@ -312,6 +312,19 @@ TEST_F(DialogTest, LoadMaskNamesTheSecondFile) {
   EXPECT_EQ(C<QLineEdit>(d, "Text1")->text(), "");  // one *.dat file only
 }
 
+TEST_F(DialogTest, AMaskThatIsNotReadKeepsTheNameOfTheMaskInUse) {
+  WriteFile(dir.File("good.dat"), "\"Mask of arc 1\"\r\n 250.5 , 4046.56 \r\n 700 , 5460.74 \r\n");
+  WriteFile(dir.File("bad.dat"), "not a mask\r\n");
+  for (const char* name : {"good.dat", "bad.dat", "missing.dat"}) {
+    FileDialog& d = Dialog(DialogKind::LoadMask);
+    d.ShowForm();
+    d.SetName(QString::fromLatin1(name));
+    QTest::mouseClick(C<QPushButton>(d, "Command1"), Qt::LeftButton);
+    EXPECT_EQ(MaskFileName, "good.dat") << name;
+    EXPECT_EQ(MaskCount, 2) << name;
+  }
+}
+
 TEST_F(DialogTest, ShrinkingSnapsBackToTheSmallestLayout) {
   FileDialog& d = Dialog(DialogKind::LoadWLtable);
   d.ShowForm();
