@@ -151,7 +151,7 @@ std::vector<std::string> CopiedCards(const WorkHeader& w, int type) {
     const std::string card = FileCard(w.card[static_cast<size_t>(k)]);
     const std::string_view key = fits::CardKeyword(card);
     double value = 0;
-    bool string = false;
+    bool isString = false;
     if (IsMandatory(key) || key == "CHECKSUM" || key == "DATASUM" || IsForeignStructure(key)) continue;
     if (!fits::IsValidKeyword(card)) {
       out.push_back(AsComment(card));
@@ -175,19 +175,19 @@ std::vector<std::string> CopiedCards(const WorkHeader& w, int type) {
     } else if (key.empty() || key == "COMMENT" || key == "HISTORY") {
       out.push_back(card);
     } else if (key == "CONTINUE") {
-      // A reader joins it to the string before it.
-      string = afterString && IsContinueString(card);
-      out.push_back(string ? card : AsComment(card));
+      // Readers join it to the string card before it, and refuse one that follows no string.
+      isString = afterString && IsContinueString(card);
+      out.push_back(isString ? card : AsComment(card));
     } else if (key == "HIERARCH") {
       out.push_back(IsHierarchValue(card) ? card : AsComment(card));
     } else if (card.substr(8, 2) == "= ") {
       const fits::ValueKind kind = fits::ParseValue(card.substr(10));
-      string = kind == fits::ValueKind::kString;
+      isString = kind == fits::ValueKind::kString;
       out.push_back(kind != fits::ValueKind::kInvalid ? card : AsComment(card));
     } else {
       out.push_back(AsComment(card));  // a keyword without a value that is not commentary
     }
-    afterString = string;
+    afterString = isString;
   }
   // The unsigned type reads back only with its offset.
   if (type == 17 && !bzeroWritten) out.push_back(FileCard(fits::BZeroCardText(type)));
