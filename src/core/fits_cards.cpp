@@ -56,6 +56,100 @@ int FindEndCard(std::string_view file) {
   return -1;
 }
 
+bool IsValidKeyword(std::string_view card) {
+  const std::string_view field = card.substr(0, std::min<size_t>(8, card.size()));
+  size_t k = 0;
+  for (; k < field.size(); ++k) {
+    const char c = field[k];
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_')) break;
+  }
+  for (; k < field.size(); ++k)
+    if (field[k] != ' ') return false;
+  return true;
+}
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// An integer or real from `at`: optional sign, digits with at most one point (one digit at
+// least), and an upper-case E or D exponent with digits. `at` moves past it on success.
+bool ScanNumber(std::string_view s, size_t& at, bool& real) {
+  size_t k = at;
+  if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+  size_t digits = 0;
+  real = false;
+  while (k < s.size() && IsDigit(s[k])) ++k, ++digits;
+  if (k < s.size() && s[k] == '.') {
+    real = true;
+    ++k;
+    while (k < s.size() && IsDigit(s[k])) ++k, ++digits;
+  }
+  if (digits == 0) return false;
+  if (k < s.size() && (s[k] == 'E' || s[k] == 'D')) {
+    real = true;
+    ++k;
+    if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+    size_t exponent = 0;
+    while (k < s.size() && IsDigit(s[k])) ++k, ++exponent;
+    if (exponent == 0) return false;
+  }
+  at = k;
+  return true;
+}
+
+void SkipBlanks(std::string_view s, size_t& at) {
+  while (at < s.size() && s[at] == ' ') ++at;
+}
+
+}  // namespace
+
+ValueKind ParseValue(std::string_view s) {
+  size_t k = 0;
+  SkipBlanks(s, k);
+  ValueKind kind = ValueKind::kUndefined;
+  if (k < s.size() && s[k] != '/') {
+    if (s[k] == '\'') {
+      // Quotes inside the text are doubled; the string ends at a single quote.
+      for (++k;; ++k) {
+        if (k >= s.size()) return ValueKind::kInvalid;
+        if (s[k] == '\'') {
+          if (k + 1 < s.size() && s[k + 1] == '\'') {
+            ++k;
+            continue;
+          }
+          break;
+        }
+      }
+      ++k;
+      kind = ValueKind::kString;
+    } else if (s[k] == 'T' || s[k] == 'F') {
+      ++k;
+      kind = ValueKind::kLogical;
+    } else if (s[k] == '(') {
+      bool real = false;
+      ++k;
+      SkipBlanks(s, k);
+      if (!ScanNumber(s, k, real)) return ValueKind::kInvalid;
+      SkipBlanks(s, k);
+      if (k >= s.size() || s[k] != ',') return ValueKind::kInvalid;
+      ++k;
+      SkipBlanks(s, k);
+      if (!ScanNumber(s, k, real)) return ValueKind::kInvalid;
+      SkipBlanks(s, k);
+      if (k >= s.size() || s[k] != ')') return ValueKind::kInvalid;
+      ++k;
+      kind = ValueKind::kComplex;
+    } else {
+      bool real = false;
+      if (!ScanNumber(s, k, real)) return ValueKind::kInvalid;
+      kind = real ? ValueKind::kReal : ValueKind::kInteger;
+    }
+  }
+  SkipBlanks(s, k);
+  return k >= s.size() || s[k] == '/' ? kind : ValueKind::kInvalid;
+}
+
 std::string PadCard(std::string_view card) {
   std::string out(card.substr(0, kCardLength));
   out.resize(kCardLength, ' ');

@@ -35,6 +35,16 @@ inline int32_t DataOffsetFor(int32_t headerBytes) {
 // The card cut or padded with blanks to exactly 80 characters.
 std::string PadCard(std::string_view card);
 
+// What a card's value field holds, as the FITS card rules define its forms.
+enum class ValueKind { kInvalid, kUndefined, kString, kLogical, kInteger, kReal, kComplex };
+
+// True when characters 1 to 8 are upper-case letters, digits, "-" or "_" from column 1 on,
+// with only blanks after them (eight blanks included).
+bool IsValidKeyword(std::string_view card);
+// The form of a free-format value field: blanks, one value (or none), blanks, and then either
+// nothing or a "/" and a comment. kInvalid for anything else.
+ValueKind ParseValue(std::string_view field);
+
 // Cards the writers put in for a data-type code (16, 17, 32, -32, -64).
 std::string BitPixCardText(int code);
 std::string BZeroCardText(int code);

@@ -80,12 +80,6 @@ int AxisOf(std::string_view key) {
 // The keywords that open every primary header, in the order the standard gives them.
 bool IsMandatory(std::string_view key) { return key == "SIMPLE" || key == "BITPIX" || key == "NAXIS" || AxisOf(key) > 0; }
 
-// Cards that no longer hold for the file written: checksums always, BLANK for reals.
-bool Dropped(std::string_view card, int code) {
-  std::string_view key = fits::CardKeyword(card);
-  return key == "CHECKSUM" || key == "DATASUM" || (code == -32 && key == "BLANK");
-}
-
 // The card as it goes into the file: 80 characters, every byte outside 32..126 a blank.
 std::string FileCard(std::string_view card) {
   std::string out = fits::PadCard(card);
@@ -105,6 +99,101 @@ std::string MandatoryCard(std::string_view key, const std::string& value, const 
   return FileCard(text);
 }
 
+// A card that cannot be copied as it stands, kept in view as commentary: its text from
+// column 1, as much as fits after "COMMENT ".
+std::string AsComment(std::string_view card) {
+  const size_t end = card.find_last_not_of(' ');
+  return FileCard("COMMENT " + std::string(card.substr(0, end == std::string_view::npos ? 0 : end + 1)));
+}
+
+// The value field of a card whose columns 9 and 10 hold "= ", as a number when it is one.
+bool NumericValue(std::string_view card, double& value) {
+  if (card.substr(8, 2) != "= ") return false;
+  const fits::ValueKind kind = fits::ParseValue(card.substr(10));
+  if (kind != fits::ValueKind::kInteger && kind != fits::ValueKind::kReal) return false;
+  std::string text, comment;
+  fits::SplitCard(card, text, comment);
+  value = Val(text);
+  return true;
+}
+
+// A CONTINUE card: blanks in columns 9 and 10, then a string.
+bool IsContinueString(std::string_view card) {
+  return card.substr(8, 2) == "  " && fits::ParseValue(card.substr(10)) == fits::ValueKind::kString;
+}
+
+// A HIERARCH card: a name, "=" and a value.
+bool IsHierarchValue(std::string_view card) {
+  const std::string_view rest = card.substr(8);
+  const size_t eq = rest.find('=');
+  if (eq == std::string_view::npos || rest.substr(0, eq).find_first_not_of(' ') == std::string_view::npos) return false;
+  const fits::ValueKind kind = fits::ParseValue(rest.substr(eq + 1));
+  return kind != fits::ValueKind::kInvalid && kind != fits::ValueKind::kUndefined;
+}
+
+// Keywords that describe extensions, random groups or the end of the header: a primary image
+// has no place for them.
+bool IsForeignStructure(std::string_view key) {
+  return key == "XTENSION" || key == "PCOUNT" || key == "GCOUNT" || key == "GROUPS" || key == "END";
+}
+
+// The cards after the axes, as they go into the file. The samples written are the values
+// held, so the scaling cards must say so: BSCALE only as 1, and one BZERO card, the first,
+// with the offset of the type written (the card as it stands when its value is that offset).
+// Cards that no longer hold are left out: checksums, BLANK for reals, the keywords of other
+// kinds of header. A card that breaks the card rules, so that a FITS reader would refuse the
+// file or misread it, goes in as a COMMENT card; every other card is copied byte for byte.
+std::vector<std::string> CopiedCards(const WorkHeader& w, int type) {
+  const double offset = type == 17 ? 32768 : 0;
+  std::vector<std::string> out;
+  bool bzeroWritten = false, bscaleWritten = false, afterString = false;
+  for (int k = 1; k <= w.count; ++k) {
+    const std::string card = FileCard(w.card[static_cast<size_t>(k)]);
+    const std::string_view key = fits::CardKeyword(card);
+    double value = 0;
+    bool isString = false;
+    if (IsMandatory(key) || key == "CHECKSUM" || key == "DATASUM" || IsForeignStructure(key)) continue;
+    if (!fits::IsValidKeyword(card)) {
+      out.push_back(AsComment(card));
+    } else if (key == "BZERO") {
+      if (bzeroWritten) continue;
+      bzeroWritten = true;
+      const bool asItStands = NumericValue(card, value) && value == offset;
+      out.push_back(asItStands ? card : FileCard(fits::BZeroCardText(type)));
+    } else if (key == "BSCALE") {
+      if (bscaleWritten || !NumericValue(card, value) || value != 1) continue;
+      bscaleWritten = true;
+      out.push_back(card);
+    } else if (key == "BLANK") {
+      if (type == -32) continue;
+      out.push_back(NumericValue(card, value) && fits::ParseValue(card.substr(10)) == fits::ValueKind::kInteger
+                        ? card
+                        : AsComment(card));
+    } else if (key == "EXTEND") {
+      const bool logical = card.substr(8, 2) == "= " && fits::ParseValue(card.substr(10)) == fits::ValueKind::kLogical;
+      if (logical) out.push_back(card);
+    } else if (key.empty() || key == "COMMENT" || key == "HISTORY") {
+      out.push_back(card);
+    } else if (key == "CONTINUE") {
+      // Readers join it to the string card before it, and refuse one that follows no string.
+      isString = afterString && IsContinueString(card);
+      out.push_back(isString ? card : AsComment(card));
+    } else if (key == "HIERARCH") {
+      out.push_back(IsHierarchValue(card) ? card : AsComment(card));
+    } else if (card.substr(8, 2) == "= ") {
+      const fits::ValueKind kind = fits::ParseValue(card.substr(10));
+      isString = kind == fits::ValueKind::kString;
+      out.push_back(kind != fits::ValueKind::kInvalid ? card : AsComment(card));
+    } else {
+      out.push_back(AsComment(card));  // a keyword without a value that is not commentary
+    }
+    afterString = isString;
+  }
+  // The unsigned type reads back only with its offset.
+  if (type == 17 && !bzeroWritten) out.push_back(FileCard(fits::BZeroCardText(type)));
+  return out;
+}
+
 // The number of axes the file declares: the header's own NAXIS when it is a valid count, but
 // at least as many as the data written need.
 int AxesWritten(double naxis, int n2, bool twoD) {
@@ -116,25 +205,22 @@ int AxesWritten(double naxis, int n2, bool twoD) {
 
 // The cards of the file, whatever the header held: SIMPLE = T, BITPIX, NAXIS and NAXIS1 to
 // NAXISn first, once each and in that order, with the values of the data written (an earlier
-// card of one of these keywords gives way to the later one, whose comment is kept); then every
-// other card in its order, without those that no longer hold. The header itself is not changed.
+// card of one of these keywords gives way to the later one, whose comment is kept); then the
+// other cards in their order, as CopiedCards makes them. The header itself is not changed.
 std::vector<std::string> FileCards(const WorkHeader& w, int type, int naxis, int n1, int n2) {
   std::vector<std::string> comments(static_cast<size_t>(naxis) + 3);  // SIMPLE, BITPIX, NAXIS, NAXIS1..
-  std::vector<std::string> others;
   std::string value, comment;
   for (int k = 1; k <= w.count; ++k) {
     const std::string& card = w.card[static_cast<size_t>(k)];
     const std::string_view key = fits::CardKeyword(card);
-    if (!IsMandatory(key)) {
-      if (!Dropped(card, type)) others.push_back(FileCard(card));
-      continue;
-    }
+    if (!IsMandatory(key)) continue;
     const int axis = AxisOf(key);
     const size_t at = key == "SIMPLE" ? 0 : key == "BITPIX" ? 1 : key == "NAXIS" ? 2 : static_cast<size_t>(axis) + 2;
     if (at >= comments.size()) continue;  // an axis beyond NAXIS describes nothing written
     fits::SplitCard(card, value, comment);
     comments[at] = comment;
   }
+  std::vector<std::string> others = CopiedCards(w, type);
   std::vector<std::string> cards;
   cards.reserve(comments.size() + others.size());
   cards.push_back(MandatoryCard("SIMPLE", "T", comments[0]));

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "core/fits.h"
+#include "core/fits_cards.h"
 #include "core/sidefiles.h"
 #include "core/store.h"
 #include "base/convert.h"
@@ -361,6 +362,93 @@ TEST_F(FitsWrite, FrameSaveShowsTheNewNameInTheCaption) {
   EXPECT_EQ(port.events, (std::vector<std::string>{"Busy", "Normal", "Caption frmMain Tolmek.  File:  new.fts     Object:  M 31"}));
 }
 
+struct CopiedCard {
+  std::string card;     // as the header holds it
+  int type;             // the type written
+  std::string written;  // the card in the file; empty: left out
+};
+
+// Each copied card after the axes, as the file holds it: valid cards byte for byte, cards that
+// break the card rules as COMMENT cards, the cards that would misdescribe the file left out.
+TEST_F(FitsWrite, CopiedCardsThatBreakTheCardRulesBecomeComments) {
+  const std::string same = "=";  // written as it stands
+  const CopiedCard cases[] = {
+      {ValueCard("OBJECT", "'M 31    '", "name"), 16, same},
+      {ValueCard("QUOTE", "'it''s'"), 16, same},
+      {ValueCard("EMPTY", "''"), 16, same},
+      {ValueCard("INT", "-12"), 16, same},
+      {ValueCard("REAL", "+1.5D-3"), 16, same},
+      {ValueCard("REAL2", ".5"), 16, same},
+      {ValueCard("REAL3", "5.E3"), 16, same},
+      {ValueCard("LOGICAL", "F"), 16, same},
+      {Card("CPLX    = (1, -2.5E1) / complex"), 16, same},
+      {Card("NOVALUE =            / undefined"), 16, same},
+      {Card("DATE-OB_= 'x'"), 16, same},
+      {Card("COMMENT   any text at all"), 16, same},
+      {Card("HISTORY lower case is fine here"), 16, same},
+      {Card("        a blank keyword"), 16, same},
+      {Card("HIERARCH ESO TEL AIRM = 1.2"), 16, same},
+      {ValueCard("BLANK", "-32768"), 16, same},
+      {ValueCard("BLANK", "-32768"), -32, ""},
+      {ValueCard("BSCALE", "1.0"), 32, same},
+      {ValueCard("BSCALE", "2.0"), 16, ""},
+      {ValueCard("BSCALE", "'1'"), 16, ""},
+      {ValueCard("BZERO", "0.0", "zero"), 16, same},
+      {ValueCard("BZERO", "5", "not the offset"), 16, Card("BZERO   =                    0 / ")},
+      {ValueCard("BZERO", "'0'"), 16, Card("BZERO   =                    0 / ")},
+      {ValueCard("EXTEND", "T"), 16, same},
+      {ValueCard("EXTEND", "3"), 16, ""},
+      {ValueCard("XTENSION", "'IMAGE   '"), 16, ""},
+      {ValueCard("PCOUNT", "0"), 16, ""},
+      {ValueCard("GCOUNT", "1"), 16, ""},
+      {ValueCard("GROUPS", "T"), 16, ""},
+      {Card("lower   =                    1"), 16, Card("COMMENT lower   =                    1")},
+      {Card("A.B     =                    1"), 16, Card("COMMENT A.B     =                    1")},
+      {Card("A B     =                    1"), 16, Card("COMMENT A B     =                    1")},
+      {Card(" AB     =                    1"), 16, Card("COMMENT  AB     =                    1")},
+      {Card("AB      = 'open"), 16, Card("COMMENT AB      = 'open")},
+      {Card("AB      = 'open'x"), 16, Card("COMMENT AB      = 'open'x")},
+      {Card("AB      = 1.2.3"), 16, Card("COMMENT AB      = 1.2.3")},
+      {Card("AB      = X"), 16, Card("COMMENT AB      = X")},
+      {Card("AB      = t"), 16, Card("COMMENT AB      = t")},
+      {Card("AB      = 1e5"), 16, Card("COMMENT AB      = 1e5")},
+      {Card("AB      = -"), 16, Card("COMMENT AB      = -")},
+      {Card("AB      = 1E"), 16, Card("COMMENT AB      = 1E")},
+      {Card("AB      = (1, 2"), 16, Card("COMMENT AB      = (1, 2")},
+      {Card("AB      = 12 apples"), 16, Card("COMMENT AB      = 12 apples")},
+      {Card("AB      =12"), 16, Card("COMMENT AB      =12")},
+      {Card("AB      no value"), 16, Card("COMMENT AB      no value")},
+      {Card("HIERARCH no value"), 16, Card("COMMENT HIERARCH no value")},
+      {Card("CONTINUE  'no string before'"), 16, Card("COMMENT CONTINUE  'no string before'")},
+      {ValueCard("BLANK", "'x'"), 16, Card("COMMENT BLANK   =                  'x'")},
+      {ValueCard("BLANK", "1.0"), 32, Card("COMMENT BLANK   =                  1.0")},
+      {Card("lower   = '" + std::string(60, 'x') + "' / and a comment"),
+       16, Card("COMMENT lower   = '" + std::string(60, 'x') + "'")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.card);
+    port.messages.clear();
+    auto cards = ImageCards(16, {2});
+    cards.push_back(c.card);
+    cards.push_back(ValueCard("LAST", "1"));
+    Load(4, cards, Be16(1) + Be16(2));
+    Spec[4][1] = 1;  // in range whatever offset the reader added
+    Spec[4][2] = 2;
+    const std::string file = Save(4, c.type);
+    ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+    std::vector<std::string> want = {ValueCard("LAST", "1"), Card("END")};
+    if (!c.written.empty()) want.insert(want.begin(), c.written == same ? Card(c.card) : c.written);
+    if (c.type != 16) want.insert(want.end() - 1, Card("HISTORY  Tolmek changed 1-D data type to 32 bit " +
+                                                      std::string(c.type == 32 ? "integer" : "real")));
+    std::vector<std::string> got;
+    for (size_t k = 4; k < 4 + want.size(); ++k) got.push_back(Text(file, 80 * k, 80));
+    EXPECT_EQ(got, want);
+    if (c.type == 16) {
+      EXPECT_EQ(HeaderCard[4][5], Card(c.card));  // the store keeps the card as read
+    }
+  }
+}
+
 TEST_F(FitsWrite, PadHeaderCardsMakesEveryCardEightyCharacters) {
   HeaderCardCount[2] = 2;
   HeaderCard[2][1] = "SHORT";
@@ -490,6 +578,7 @@ struct OddHeader {
   std::vector<std::string> cards;  // as the file holds them, any bytes
   int bitpix;                      // the BITPIX that the reader takes
   int samples;                     // n1 * n2 as the reader takes them
+  std::vector<std::string> inFile = {};  // cards the file holds, each exactly as given
 };
 
 }  // namespace
@@ -501,7 +590,7 @@ TEST_F(FitsWrite, OddHeadersGiveFilesThatAstropyAndFitsverifyAccept) {
   REQUIRE_PYTHON("numpy", "astropy");
   REQUIRE_FITSVERIFY();
   const std::string simple = ValueCard("SIMPLE", "T");
-  auto v = [](const char* key, const char* value) { return ValueCard(key, value); };
+  auto v = [](const char* key, const char* value, const char* comment = "") { return ValueCard(key, value, comment); };
   const OddHeader cases[] = {
       {"2-D, NAXIS = 2 and no NAXIS2", 0, {16, -32}, {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "4")}, 16, 4},
       {"crunched from NAXIS = 2 and no NAXIS2", 3, {16, 32},
@@ -539,6 +628,67 @@ TEST_F(FitsWrite, OddHeadersGiveFilesThatAstropyAndFitsverifyAccept) {
        {simple, Card("BITPIX  =                   16 / bits\x01per pixel"), v("NAXIS", "2"), v("NAXIS1", "2"),
         v("NAXIS2", "1"), Card("OBJECT  = 'M\x0B" "31'")},
        16, 2},
+      // Copied cards that break the card rules go in as COMMENT cards; valid ones byte for byte.
+      {"keyword names that are not FITS", 4, {16, 32, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), Card("date-obs= '2020-01-01'"),
+        Card("KE.Y    =                    1"), Card("KE Y    =                    2"),
+        Card(" KEY    =                    3"), Card("KEY     just text"), Card("KEY     =5"),
+        Card("OBJECT  = 'kept    '           / the object")},
+       16, 3,
+       {Card("COMMENT date-obs= '2020-01-01'"), Card("COMMENT KE.Y    =                    1"),
+        Card("COMMENT KE Y    =                    2"), Card("COMMENT  KEY    =                    3"),
+        Card("COMMENT KEY     just text"), Card("COMMENT KEY     =5"),
+        Card("OBJECT  = 'kept    '           / the object")}},
+      {"values that are not FITS values", 0, {16, 32, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "2"), v("NAXIS2", "2"), Card("KEY1    = 'no end"),
+        v("KEY2", "1.2.3"), v("KEY3", "X"), v("KEY4", "1.5e3"), Card("KEY5    =                    5 pixels"),
+        v("KEY6", "'it''s'", "quoted"), Card("KEY7    = (1.0, -2)"), Card("KEY8    ="), v("KEY9", ".5D-3"),
+        v("KEY10", "T"), Card("KEY11   = -12 / " + std::string(60, 'c'))},
+       16, 4,
+       {Card("COMMENT KEY1    = 'no end"), Card("COMMENT " + v("KEY2", "1.2.3")), Card("COMMENT " + v("KEY3", "X")),
+        Card("COMMENT " + v("KEY4", "1.5e3")), Card("COMMENT KEY5    =                    5 pixels"),
+        v("KEY6", "'it''s'", "quoted"), Card("KEY7    = (1.0, -2)"), Card("KEY8    ="), v("KEY9", ".5D-3"),
+        v("KEY10", "T"), Card("KEY11   = -12 / " + std::string(60, 'c'))}},
+      {"BSCALE and BLANK as text", 4, {16, 32, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), v("BSCALE", "'2'"), v("BLANK", "'x'")}, 16, 3},
+      {"BLANK not an integer", 0, {16, 32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "2"), v("NAXIS2", "1"), v("BLANK", "1.5")}, 16, 2,
+       {Card("COMMENT " + v("BLANK", "1.5"))}},
+      {"BSCALE other than 1", 0, {16, 32, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "3"), v("NAXIS2", "2"), v("BSCALE", "2.0")}, 16, 6},
+      {"BSCALE 1 and then 3", 4, {16, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), v("BSCALE", "1.", "kept"), v("BSCALE", "3")},
+       16, 3, {v("BSCALE", "1.", "kept")}},
+      {"two BZERO cards, the first 32768", 0, {17, 32, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "3"), v("NAXIS2", "2"), v("BZERO", "3.2768E4", "first"),
+        v("BSCALE", "0.5"), v("OBJECT", "'o'"), v("BZERO", "0")},
+       16, 6},
+      {"two BZERO cards, the first 0", 4, {16, 32, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), v("BZERO", "0"), v("BZERO", "32768")}, 16, 3},
+      {"crunched with two BZERO cards", 3, {32, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "3"), v("NAXIS2", "2"), v("BZERO", "32768"),
+        v("BZERO", "1")},
+       16, 6},
+      {"BZERO as text", 4, {16, 32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), v("BZERO", "'32768'")}, 16, 3},
+      {"BZERO on 32-bit data", 4, {32, -32},
+       {simple, v("BITPIX", "32"), v("NAXIS", "1"), v("NAXIS1", "3"), v("BZERO", "1000")}, 32, 3},
+      {"structural keywords of other headers", 0, {16, 32, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "2"), v("NAXIS2", "2"), v("EXTEND", "3"),
+        v("XTENSION", "'IMAGE   '"), v("PCOUNT", "0"), v("GCOUNT", "1"), v("GROUPS", "T"), v("SIMPLE", "T"),
+        v("EXTEND", "T", "kept")},
+       16, 4, {v("EXTEND", "T", "kept")}},
+      {"CONTINUE cards", 4, {16, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), Card("CONTINUE  'after a number'"),
+        Card("CONTINUE  no string"), Card("CONTINUE"), Card("LONG    = 'abc&'"), Card("CONTINUE  'def&' / more"),
+        Card("CONTINUE  'ghi'")},
+       16, 3,
+       {Card("COMMENT CONTINUE  'after a number'"), Card("COMMENT CONTINUE  no string"), Card("COMMENT CONTINUE"),
+        Card("LONG    = 'abc&'"), Card("CONTINUE  'def&' / more"), Card("CONTINUE  'ghi'")}},
+      {"HIERARCH cards", 4, {16},
+       {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), Card("HIERARCH ESO DET CHIP = 'x' / kept"),
+        Card("HIERARCH no value")},
+       16, 3, {Card("HIERARCH ESO DET CHIP = 'x' / kept"), Card("COMMENT HIERARCH no value")}},
   };
   const char* script = R"(
 import sys, warnings, numpy as np
@@ -559,6 +709,7 @@ for path in sys.argv[1:]:
     std::string what, path;
     int type, n1, rows;
     std::vector<double> want;
+    std::vector<std::string> inFile;
   };
   std::vector<Written> files;
   for (const auto& c : cases) {
@@ -577,7 +728,7 @@ for path in sys.argv[1:]:
       for (int i = 1; i <= n1; ++i) Spec[3][i] = Frame2D[1][i] * 3 + 0.5;
     }
     for (int type : c.types) {
-      Written w{c.what, dir.File("odd" + std::to_string(files.size()) + ".fits"), type, n1, rows, {}};
+      Written w{c.what, dir.File("odd" + std::to_string(files.size()) + ".fits"), type, n1, rows, {}, c.inFile};
       auto stored = [&](double x) { return type == -32 ? static_cast<double>(static_cast<float>(x)) : RoundHalfEven(x); };
       for (int j = 1; j <= rows; ++j)
         for (int i = 1; i <= n1; ++i) w.want.push_back(stored(c.slot == 0 ? Frame2D[j][i] : Spec[c.slot][i]));
@@ -634,6 +785,11 @@ for path in sys.argv[1:]:
     // Every byte of the header is printable ASCII.
     const std::string file = ReadFile(w.path);
     const size_t end = file.find("END     ");
+    for (const std::string& card : w.inFile) {
+      size_t at = file.find(card);
+      while (at != std::string::npos && at % 80 != 0) at = file.find(card, at + 1);
+      EXPECT_TRUE(at != std::string::npos && at < end) << "not in the file: " << card;
+    }
     EXPECT_EQ(end % 80, 0u);
     const size_t bad = std::find_if(file.begin(), file.begin() + std::min(end, file.size()),
                                     [](char ch) { return ch < 32 || ch > 126; }) - file.begin();
