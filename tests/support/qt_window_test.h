@@ -28,6 +28,7 @@ class WindowTest : public ::testing::Test {
   // Every module's state back to its start-up values: the store, the plot records, the column,
   // background, crunch and continuum state, the error texts, the date of the history card, the
   // port and the hooks of the message box, the end of the program and the strict port.
+  // The viewers' printer: no printer installed, the dialog cancelled, the current one reset.
   static void ResetAll();
   // The strict port's check of one unresolved name.
   static void CheckUnresolvedName(const std::string& window, const std::string& control, bool windowFound);
