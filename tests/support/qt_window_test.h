@@ -17,7 +17,7 @@ namespace tolmek::test {
 // Strike a name off as its window arrives.
 inline const std::set<std::string> kWindowsNotBuiltYet = {
     "frmPlot_Row",      "frmPlot_Arc1",     "frmPlot_Arc2", "frmClickMax", "frmPlot_WL_Diff1",
-    "frmPlot_WL_Diff2", "frmDisplayHdr_2D", "frmHelp",      "frmAbout",
+    "frmPlot_WL_Diff2",
 };
 
 class WindowTest : public ::testing::Test {
