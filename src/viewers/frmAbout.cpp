@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
+#include <vector>
 
 #include "core/store.h"
+#include "platform/control_table.h"
 #include "platform/twips.h"
 
 namespace tolmek {
@@ -13,20 +15,20 @@ namespace {
 
 const QColor kGrey(224, 224, 224);
 
+// Each label: its row and its colours.
 enum class Look { Title, WindowText, ButtonText };
 
 struct AboutLabel {
-  const char* name;
-  const char* caption;
-  int left, top, width, height;
+  ControlRow row;
   Look look;
 };
 
-constexpr AboutLabel kLabels[] = {
-    {"Label1", "Tolmek", 240, 0, 3615, 375, Look::Title},
-    {"Label2", "(Pondexa)", 120, 480, 3975, 255, Look::WindowText},
-    {"Label6", "Intermediate steps for reducing spectral images", 120, 840, 4215, 255, Look::ButtonText},
-    {"Label9", "This is version 2.2c of 2012-04-29", 0, 1200, 3975, 255, Look::WindowText},
+const AboutLabel kLabels[] = {
+    {{ControlKind::kLabel, "Label1", "Tolmek", 240, 0, 3615, 375}, Look::Title},
+    {{ControlKind::kLabel, "Label2", "(Pondexa)", 120, 480, 3975, 255}, Look::WindowText},
+    {{ControlKind::kLabel, "Label6", "Intermediate steps for reducing spectral images", 120, 840, 4215, 255},
+     Look::ButtonText},
+    {{ControlKind::kLabel, "Label9", "This is version 2.2c of 2012-04-29", 0, 1200, 3975, 255}, Look::WindowText},
 };
 
 QFont Face(double points, bool condensed) {
@@ -47,15 +49,18 @@ frmAbout::frmAbout() : Form(QString::fromLatin1(kName)) {
   s->setPalette(pal);
   s->setAutoFillBackground(true);
 
+  std::vector<ControlRow> rows;
   for (const AboutLabel& spec : kLabels) {
-    auto* l = new QLabel(QString::fromLatin1(spec.caption), s);
-    l->setObjectName(QString::fromLatin1(spec.name));
-    l->setTextFormat(Qt::PlainText);
-    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    rows.push_back(spec.row);
+    rows.back().align = Qt::AlignHCenter | Qt::AlignTop;
+  }
+  const ControlTable controls = BuildControlTable(s, rows);
+  for (const AboutLabel& spec : kLabels) {
+    auto* l = controls.Get<QLabel>(QString::fromLatin1(spec.row.name));
     const double points = spec.look == Look::Title ? 13.5 : 8.25;
     // The condensed face where the plain one is wider than the label's box.
     QFont font = Face(points, false);
-    if (QFontMetrics(font).horizontalAdvance(l->text()) > TwipsToPixels(spec.width)) font = Face(points, true);
+    if (QFontMetrics(font).horizontalAdvance(l->text()) > TwipsToPixels(spec.row.width)) font = Face(points, true);
     l->setFont(font);
     QPalette lp = l->palette();
     lp.setColor(QPalette::Window, kGrey);
@@ -65,7 +70,6 @@ frmAbout::frmAbout() : Form(QString::fromLatin1(kName)) {
       case Look::WindowText: lp.setColor(QPalette::WindowText, lp.color(QPalette::Text)); break;
     }
     l->setPalette(lp);
-    Place(l, spec.left, spec.top, spec.width, spec.height);
   }
   SetSize(kWidth, kHeight);
 }

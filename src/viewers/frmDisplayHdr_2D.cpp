@@ -1,7 +1,6 @@
 #include "viewers/frmDisplayHdr_2D.h"
 
 #include <QScrollBar>
-#include <algorithm>
 
 #include "base/convert.h"
 #include "core/store.h"
@@ -9,59 +8,37 @@
 
 namespace tolmek {
 
-namespace {
-
-int CardCount() {
-  if (CurrentSlot < 0 || CurrentSlot >= kSlots) return 0;
-  return std::clamp<int>(HeaderCardCount[CurrentSlot], 0, kMaxCards);
-}
-
-// A card as shown: every byte outside printable ASCII becomes a blank.
-QString CardText(const std::string& card) {
-  QString text;
-  text.reserve(static_cast<int>(card.size()));
-  for (char c : card) {
-    const auto u = static_cast<unsigned char>(c);
-    text.append(u >= 0x20 && u < 0x7f ? QChar(u) : QChar(' '));
-  }
-  return text;
-}
-
-// At least one line, however low the window.
-int PageSize(double lines) { return std::max(1, static_cast<int>(lines)); }
-
-}  // namespace
-
 frmDisplayHdr_2D::frmDisplayHdr_2D() : Form(QString::fromLatin1(kName), new TwipCanvas) {
   canvas_ = static_cast<TwipCanvas*>(Surface());
   setWindowTitle(QStringLiteral("Display Fits Hdr - 2D Spectrum"));
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPointSizeF(8);
   setFont(font);
-  VScroll1 = new QScrollBar(Qt::Vertical, canvas_);
-  VScroll1->setObjectName(QStringLiteral("VScroll1"));
-  connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { VScroll1_Change(); });
+  // Placed at every layout: the right edge of the window, 500 twips short of its bottom.
+  controls_ = BuildControlTable(canvas_, {
+                                             {ControlKind::kScrollBar, "VScroll1", "", 6000 - 360, 0, 255, 9000 - 500,
+                                              [this] { VScroll1_Change(); }},
+                                         });
+  VScroll1 = controls_.Get<QScrollBar>(QStringLiteral("VScroll1"));
+  VScroll1->setOrientation(Qt::Vertical);
 }
 
 void frmDisplayHdr_2D::SetScrollRange(int n, int count) {
-  const int16_t lo = CInt(n / 2.0);
-  const int16_t hi = CInt(count - n / 2.0);
-  // A scroll bar cannot run backwards: a header that fits has its maximum at its minimum.
-  VScroll1->setRange(lo, std::max(lo, hi));
-  VScroll1->setSingleStep(1);
-  VScroll1->setPageStep(std::max(1, n - 1));
+  const HeaderScroll bar = HeaderScrollFor(n, count);
+  VScroll1->setRange(bar.minimum, bar.maximum);
+  VScroll1->setSingleStep(bar.single);
+  VScroll1->setPageStep(bar.page);
 }
 
 void frmDisplayHdr_2D::Form_Load() {
   HdrViewLoading = kTrue;
   SetSize(HdrFormWidth, HdrFormHeight);
   MoveTo(HdrFormLeft, HdrFormTop);
-  const int n = PageSize(Fix((HdrFormHeight - kNoText) / kLineHeight));
-  const int16_t lo = CInt(n / 2.0);
-  VScroll1->setRange(lo, std::max(lo, CInt(CardCount() - n / 2.0)));
-  VScroll1->setValue(lo);
-  VScroll1->setSingleStep(1);
-  VScroll1->setPageStep(std::max(1, n - 1));
+  const HeaderScroll bar = HeaderScrollFor(HeaderLinesAtLayout(HdrFormHeight), CurrentHeaderCards());
+  VScroll1->setRange(bar.minimum, bar.maximum);
+  VScroll1->setValue(bar.minimum);
+  VScroll1->setSingleStep(bar.single);
+  VScroll1->setPageStep(bar.page);
   HdrViewLoading = kFalse;
 }
 
@@ -70,47 +47,35 @@ void frmDisplayHdr_2D::Form_Resize() {
   ++resizes_;
   HdrFormWidth = CInt(Width());
   HdrFormHeight = CInt(Height());
-  Place(VScroll1, Width() - 360, 0, 255, Height() - 500);
-  const int n = PageSize(Fix((Height() - kNoText) / kLineHeight));
-  const int count = CardCount();
+  controls_.Place(QStringLiteral("VScroll1"), Width() - 360, 0, 255, Height() - 500);
+  const int n = HeaderLinesAtLayout(Height());
+  const int count = CurrentHeaderCards();
   if (n < count) {
     VScroll1->show();
   } else {
     // The window shrinks to its cards; the nested resize lays that out first.
     VScroll1->hide();
-    SetSize(Width(), count * kLineHeight + kNoText);
+    SetSize(Width(), HeaderHeightFor(count));
   }
   SetScrollRange(n, count);
-  const int v = VScroll1->value();
-  int first = CInt(v - n / 2.0 + 1);
-  if (first < 1 || v == VScroll1->minimum()) first = 1;
-  PrintPage(n, count, first);
+  PrintPage(n, count, FirstCardAtLayout(VScroll1->value(), VScroll1->minimum(), n));
 }
 
 void frmDisplayHdr_2D::VScroll1_Change() {
-  const int n = PageSize(CInt((Height() - kNoText) / kLineHeight));
-  const int v = VScroll1->value();
-  int first = CInt(v - n / 2.0 + 2);
-  if (first < 1 || v == VScroll1->minimum()) first = 1;
-  PrintPage(n, CardCount(), first);
+  const int n = HeaderLinesAtScroll(Height());
+  PrintPage(n, CurrentHeaderCards(), FirstCardAtScroll(VScroll1->value(), VScroll1->minimum(), n));
 }
 
 void frmDisplayHdr_2D::PrintPage(int n, int count, int first) {
-  int last = first + n;
-  if (last > count) {
-    last = count;
-    first = std::max(1, count - n + 2);
-  }
-  // A header that fits is shown whole.
-  if (count <= n) first = 1;
+  const HeaderPage page = HeaderPageFrom(n, count, first);
   canvas_->Clear();
   canvas_->SetColor(0, 0, 0);
   lines_.clear();
-  first_ = first;
-  last_ = last;
-  for (int i = first; i <= last; ++i) {
-    const QString text = CardText(HeaderCard[CurrentSlot][i]);
-    canvas_->SetCurrentXY(0, (i - first) * kLineHeight);
+  first_ = page.first;
+  last_ = page.last;
+  for (int i = page.first; i <= page.last; ++i) {
+    const QString text = QString::fromLatin1(ShownCard(HeaderCard[CurrentSlot][i]));
+    canvas_->SetCurrentXY(0, (i - page.first) * kLineHeight);
     canvas_->Print(text);
     lines_.append(text);
   }

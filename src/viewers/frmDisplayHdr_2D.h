@@ -2,10 +2,13 @@
 // The header viewer: the header cards of the current slot as plain text, one card per line, with
 // a vertical scroll bar when they do not all fit. It reads CurrentSlot at every layout and
 // scroll, so an open viewer follows the slot that is current when it is next resized or scrolled.
+// Which cards a page shows is computed in core/header_pages; the window scrolls and draws.
 
 #include <QStringList>
 #include <cstdint>
 
+#include "core/header_pages.h"
+#include "platform/control_table.h"
 #include "platform/form.h"
 
 class QScrollBar;
@@ -17,9 +20,8 @@ class TwipCanvas;
 class frmDisplayHdr_2D : public Form {
  public:
   static constexpr const char* kName = "frmDisplayHdr_2D";
-  // Text lines: 194.5 twips each; 560 twips of the height hold no text.
-  static constexpr double kLineHeight = 194.5;
-  static constexpr double kNoText = 560;
+  static constexpr double kLineHeight = kHeaderLineHeight;
+  static constexpr double kNoText = kHeaderNoText;
 
   frmDisplayHdr_2D();
 
@@ -44,10 +46,11 @@ class frmDisplayHdr_2D : public Form {
  private:
   // The scroll bar's range and steps for a page of n cards.
   void SetScrollRange(int n, int count);
-  // Clears the surface and prints cards first to last of the current slot.
+  // Clears the surface and prints the page of n cards from `first` of the current slot.
   void PrintPage(int n, int count, int first);
 
   TwipCanvas* canvas_;
+  ControlTable controls_;
   QScrollBar* VScroll1 = nullptr;
   int16_t HdrViewLoading = 0;
   int resizes_ = 0;

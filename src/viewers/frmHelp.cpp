@@ -2,9 +2,7 @@
 
 #include <QLabel>
 #include <QPalette>
-#include <algorithm>
 
-#include "base/convert.h"
 #include "core/store.h"
 #include "platform/twips.h"
 
@@ -13,17 +11,23 @@ namespace tolmek {
 namespace {
 
 // Design heights of paragraph labels 1 to 9; text beyond them is cut.
-constexpr double kParaHeight[frmHelp::kLabels + 1] = {255, 1455, 1335, 2535, 2895, 1935, 1575, 1215, 1455, 1455};
-// Square twips per character of the paragraph font: about its average width times its line height.
-constexpr double kTwipsPerChar = 15000;
-// Narrower than this the layout of the longest page would pass 16-bit twips.
-constexpr double kMinWidth = 2000;
+constexpr int kParaHeight[frmHelp::kLabels + 1] = {255, 1455, 1335, 2535, 2895, 1935, 1575, 1215, 1455, 1455};
 
-QLabel* PlainLabel(QWidget* parent, const QString& name) {
-  auto* l = new QLabel(parent);
-  l->setObjectName(name);
-  l->setTextFormat(Qt::PlainText);
-  return l;
+constexpr const char* kParagraphNames[frmHelp::kLabels + 1] = {"Label1_0", "Label1_1", "Label1_2", "Label1_3", "Label1_4",
+                                                               "Label1_5", "Label1_6", "Label1_7", "Label1_8", "Label1_9"};
+
+// The title, and a row per paragraph label; the layout moves the paragraphs to their places.
+std::vector<ControlRow> Controls() {
+  std::vector<ControlRow> rows = {
+      {ControlKind::kLabel, "Label0", "Help - ", 120, 0, static_cast<int>(frmHelp::kDesignWidth) - 500, 375, {},
+       Qt::AlignHCenter | Qt::AlignTop},
+  };
+  for (int i = 0; i <= frmHelp::kLabels; ++i)
+    rows.push_back({ControlKind::kLabel, kParagraphNames[i], "", 240, 0, 255, kParaHeight[i], {},
+                    Qt::AlignLeft | Qt::AlignTop});
+  rows[1].left = 12000;  // Label1_0, never used
+  rows[1].top = 7920;
+  return rows;
 }
 
 }  // namespace
@@ -40,24 +44,18 @@ frmHelp::frmHelp() : Form(QString::fromLatin1(kName)) {
   pal.setColor(QPalette::WindowText, pal.color(QPalette::Text));
   s->setPalette(pal);
   s->setAutoFillBackground(true);
-  setMinimumWidth(TwipsToPixels(kMinWidth));
+  setMinimumWidth(TwipsToPixels(kHelpMinWidth));
 
-  Label0 = PlainLabel(s, QStringLiteral("Label0"));
-  Label0->setText(QStringLiteral("Help - "));
+  controls_ = BuildControlTable(s, Controls());
+  Label0 = controls_.Get<QLabel>(QStringLiteral("Label0"));
   QFont title(QStringLiteral("DejaVu Sans"));
   title.setPointSizeF(15.75);
   title.setBold(true);
   Label0->setFont(title);
-  Label0->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  Place(Label0, 120, 0, kDesignWidth - 500, 375);
-
   for (int i = 0; i <= kLabels; ++i) {
-    Label1[i] = PlainLabel(s, QStringLiteral("Label1_%1").arg(i));
+    Label1[i] = controls_.Get<QLabel>(QString::fromLatin1(kParagraphNames[i]));
     Label1[i]->setWordWrap(true);
-    Label1[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(Label1[i], 240, 0, 255, kParaHeight[i]);
   }
-  Place(Label1[0], 12000, 7920, 255, 255);
   SetSize(kDesignWidth, 1000);
 }
 
@@ -66,36 +64,28 @@ void frmHelp::Form_Load() { MoveTo(HelpFormLeft, HelpFormTop); }
 void frmHelp::PutUpPage(const QString& title, const std::vector<QString>& paragraphs) {
   ShowForm();
   Label0->setText(title);
-  const int n = std::min<int>(static_cast<int>(paragraphs.size()), kLabels);
-  HelpParaCount = static_cast<int16_t>(n);
-  for (int i = 1; i <= n; ++i) {
-    Label1[i]->setText(paragraphs[i - 1]);
-    HelpParaLen[i] = static_cast<int16_t>(std::min<qsizetype>(paragraphs[i - 1].size(), 32767));
-  }
+  std::vector<size_t> lengths;
+  for (const QString& p : paragraphs) lengths.push_back(static_cast<size_t>(p.size()));
+  SetHelpParagraphs(lengths);
+  for (int i = 1; i <= HelpParaCount; ++i) Label1[i]->setText(paragraphs[i - 1]);
   LayOut();
 }
 
 void frmHelp::LayOut() {
-  const double w = Width();
-  const int n = std::clamp<int>(HelpParaCount, 0, kLabels);
-  const double labelWidth = w - 500;
-  labelWidth_ = labelWidth;
-  double top = 500;
+  const HelpLayout layout = LayOutHelp(Width());
+  labelWidth_ = layout.labelWidth;
   for (int i = 1; i <= kLabels; ++i) {
     // Labels of a longer page shown before stay hidden.
-    Label1[i]->setVisible(i <= n);
-    if (i > n) continue;
-    tops_[i] = top;
-    Place(Label1[i], 240, top, labelWidth, kParaHeight[i]);
-    top = CInt(top + HelpParaLen[i] * kTwipsPerChar / labelWidth + 400);
+    Label1[i]->setVisible(i <= layout.shown);
+    if (i > layout.shown) continue;
+    tops_[i] = layout.tops[i];
+    Place(Label1[i], 240, layout.tops[i], layout.labelWidth, kParaHeight[i]);
   }
-  double h = 1000;
-  for (int i = 1; i <= n; ++i) h = CInt(h + HelpParaLen[i] * kTwipsPerChar / w + 400);
-  SetSize(w, h);
+  SetSize(Width(), layout.height);
 }
 
 void frmHelp::Form_Resize() {
-  Place(Label0, 120, 0, Width() - 500, 375);
+  controls_.Place(QStringLiteral("Label0"), 120, 0, Width() - 500, 375);
   LayOut();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The help window: a title and up to nine paragraph labels, laid out one below the other with
-// each paragraph's height estimated from its length (HelpParaCount, HelpParaLen). The user may
-// change its width; its height always follows the layout.
+// each paragraph's height estimated from its length (HelpParaCount, HelpParaLen; the layout is
+// computed in core/help_layout). The user may change its width; its height always follows the
+// layout.
 
 #include <QString>
 #include <vector>
 
+#include "core/help_layout.h"
+#include "platform/control_table.h"
 #include "platform/form.h"
 
 class QLabel;
@@ -15,7 +18,7 @@ namespace tolmek {
 class frmHelp : public Form {
  public:
   static constexpr const char* kName = "frmHelp";
-  static constexpr int kLabels = 9;
+  static constexpr int kLabels = kHelpParagraphs;
   static constexpr double kDesignWidth = 12375;
 
   frmHelp();
@@ -36,9 +39,10 @@ class frmHelp : public Form {
   void Form_Unload() override;
 
  private:
-  // Widths and tops of the paragraphs of the current page and the window height from them.
+  // Places the paragraphs of the current page and sets the window's height from them.
   void LayOut();
 
+  ControlTable controls_;
   QLabel* Label0 = nullptr;
   QLabel* Label1[kLabels + 1] = {};
   double tops_[kLabels + 1] = {};

@@ -17,6 +17,7 @@
 #include "reduction/crunch.h"
 #include "shell/qt_port.h"
 #include "shell/register_forms.h"
+#include "support/qt_printers.h"
 
 namespace tolmek::test {
 
@@ -33,6 +34,7 @@ void WindowTest::ResetAll() {
   SetMessageFunction(nullptr);
   SetEndProgramFunction(nullptr);
   SetUnresolvedNameHandler({});
+  InstallTestPrinters();
 }
 
 void WindowTest::CheckUnresolvedName(const std::string& window, const std::string& control, bool windowFound) {

@@ -17,7 +17,7 @@ namespace tolmek::test {
 // Strike a name off as its window arrives.
 inline const std::set<std::string> kWindowsNotBuiltYet = {
     "frmPlot_Row",      "frmPlot_Arc1",     "frmPlot_Arc2", "frmClickMax", "frmPlot_WL_Diff1",
-    "frmPlot_WL_Diff2", "frmDisplayHdr_2D", "frmHelp",      "frmAbout",
+    "frmPlot_WL_Diff2",
 };
 
 class WindowTest : public ::testing::Test {
@@ -28,6 +28,7 @@ class WindowTest : public ::testing::Test {
   // Every module's state back to its start-up values: the store, the plot records, the column,
   // background, crunch and continuum state, the error texts, the date of the history card, the
   // port and the hooks of the message box, the end of the program and the strict port.
+  // The viewers' printer: no printer installed, the dialog cancelled, the current one reset.
   static void ResetAll();
   // The strict port's check of one unresolved name.
   static void CheckUnresolvedName(const std::string& window, const std::string& control, bool windowFound);

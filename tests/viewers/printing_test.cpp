@@ -7,28 +7,25 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/errors.h"
-#include "core/plotframe.h"
-#include "core/port.h"
+#include "calibration/frmPlot_Arc.h"
+#include "calibration/frmPlot_WL_Diff.h"
 #include "core/store.h"
-#include "platform/app_exit.h"
 #include "platform/form.h"
-#include "platform/messagebox.h"
 #include "platform/printer.h"
 #include "platform/printer_dialog.h"
-#include "reduction/background.h"
-#include "reduction/column_state.h"
-#include "reduction/continuum.h"
 #include "reduction/frmPlot_Column.h"
 #include "reduction/frmPlot_Continuum.h"
-#include "shell/register_forms.h"
+#include "reduction/frmPlot_Row.h"
 #include "shell/settings.h"
-#include "support/qt_printers.h"
+#include "support/qt_window_test.h"
 #include "support/tempdir.h"
 #include "viewers/printing.h"
 
@@ -80,22 +77,14 @@ class DoubleDialog : public PrinterDialog {
 const std::vector<std::string> kGets = {"get name",   "get copies", "get orientation", "get colour", "get duplex",
                                         "get bin",    "get size",   "get quality"};
 
-class Printing : public ::testing::Test {
+class Printing : public test::WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ResetColumnState();
-    ResetBackground();
-    ResetPlotFrame();
-    ResetContinuum();
-    ResetCurrentPrinter();
+    WindowTest::SetUp();
     FillErrorText();
     SetSettingsDefaults();
     dir_ = std::make_unique<test::TempDir>();
     DataPath = dir_->path();
-    SetMessageFunction([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
-    SetEndProgramFunction([] {});
-    RegisterAllForms();
     Installed({});
     SetPrinterDialogFactory([this]() -> std::unique_ptr<PrinterDialog> {
       if (!dialogExists) return nullptr;
@@ -103,12 +92,7 @@ class Printing : public ::testing::Test {
     });
   }
   void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    test::InstallTestPrinters();
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetUi(nullptr);
+    WindowTest::TearDown();
     dir_.reset();
   }
 
@@ -122,19 +106,59 @@ class Printing : public ::testing::Test {
         [defaultName] { return defaultName; });
   }
 
-  frmPlot_Column* ColumnWindow() {
+  // A spectrum across 140 rows of 300 columns, brightening along each row.
+  static void Frame() {
     NAxis1[0] = 300;
     NAxis2[0] = 140;
     Frame2DMax = 0;
     for (int r = 1; r <= 140; ++r)
       for (int c = 1; c <= 300; ++c) {
-        Frame2D[r][c] = 100 + 1000 * std::exp(-std::pow((r - 65) / 3.0, 2));
+        Frame2D[r][c] = 100 + 1000 * std::exp(-std::pow((r - 65) / 3.0, 2)) + c;
         Frame2DMax = std::max(Frame2DMax, Frame2D[r][c]);
       }
     SlotFileName[0] = "star.fits";
+    ++FrameGeneration;
+  }
+  frmPlot_Column* ColumnWindow() {
+    Frame();
     CurCol = 150;
     PlotColumn();
     return static_cast<frmPlot_Column*>(FindForm(frmPlot_Column::kName));
+  }
+  Form* RowWindow() {
+    Frame();
+    CurRow = 65;
+    PlotRow();
+    return FindForm(frmPlot_Row::kName);
+  }
+  // Arc `slot` (1 or 2): lines on a baseline, plotted as "Plot Arc" does.
+  static Form* ArcWindow(int slot) {
+    const int n = 800;
+    NAxis1[slot] = n;
+    SlotDataMin[slot] = 1e300;
+    SlotDataMax[slot] = -1e300;
+    for (int i = 1; i <= n; ++i) {
+      double v = 100;
+      for (double centre : {120.4, 333.3, 512.7, 690.1}) v += 3000 * std::exp(-std::pow((i - centre) / 2.0, 2));
+      Spec[slot][i] = v;
+      SlotDataMin[slot] = std::min(SlotDataMin[slot], v);
+      SlotDataMax[slot] = std::max(SlotDataMax[slot], v);
+    }
+    SlotFileName[slot] = "arc.fts";
+    CurrentSlot = static_cast<int16_t>(slot);
+    PlotArc(slot);
+    return FindForm(frmPlot_Arc::NameOf(slot));
+  }
+  // The differences of 40 lines of arc n from their linear fit, as red dots.
+  static Form* DifferenceWindow(int n) {
+    NAxis1[n] = 1000;
+    NLines[n] = 40;
+    for (int k = 1; k <= 40; ++k) {
+      LineCentroid[n][k] = 24.0 * k;
+      LineDiff[n][k] = 0.3 * std::sin(k / 4.0);
+    }
+    PlotWLDiff(n);
+    return FindForm(frmPlot_WL_Diff::NameOf(n));
   }
   frmPlot_Continuum* ContinuumWindow() {
     const int n = 1000;
@@ -153,7 +177,7 @@ class Printing : public ::testing::Test {
     a->trigger();
   }
 
-  std::vector<std::string> messages, log;
+  std::vector<std::string> log;
   Answer answer;
   bool dialogExists = true;
   int listLookUps = 0;
@@ -289,21 +313,53 @@ int RedPixels(const QImage& img) {
   return n;
 }
 
+// The smallest rectangle holding every red pixel (empty when there is none).
+QRect RedBox(const QImage& img) {
+  QRect box;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 80 && c.blue() < 80) box |= QRect(x, y, 1, 1);
+    }
+  return box;
+}
+
 TEST_F(Printing, PlotWindowsPrintToPdfInTheDataFolder) {
   const bool tools = !QStandardPaths::findExecutable("pdftoppm").isEmpty() &&
                      !QStandardPaths::findExecutable("pdfinfo").isEmpty();
   struct Window {
     const char* name;
-    Form* form;
+    std::function<Form*()> open;  // plots the window through its own plot routine
+    const char* printSetup;       // the File menu's entries
+    const char* print;
   };
-  const Window windows[] = {{"frmPlot_Column", ColumnWindow()}, {"frmPlot_Continuum", ContinuumWindow()}};
+  const Window windows[] = {
+      {"frmPlot_Row", [this] { return RowWindow(); }, "mPrintSetup", "mPrint"},
+      {"frmPlot_Column", [this] { return ColumnWindow(); }, "mPrintSetup", "mPrint"},
+      {"frmPlot_Continuum", [this] { return ContinuumWindow(); }, "mPrintSetup", "mPrint"},
+      {"frmPlot_Arc1", [] { return ArcWindow(1); }, "nPrintSetup", "nPrint"},
+      {"frmPlot_Arc2", [] { return ArcWindow(2); }, "m2Printsetup", "mPrint"},
+      {"frmPlot_WL_Diff1", [] { return DifferenceWindow(1); }, "mPrintSetup", "mPrint"},
+      {"frmPlot_WL_Diff2", [] { return DifferenceWindow(2); }, "mPrintSetup", "mPrint"},
+  };
   for (const Window& win : windows) {
     SCOPED_TRACE(win.name);
-    ASSERT_NE(win.form, nullptr);
-    const QImage shown = win.form->Surface()->grab().toImage();
-    ASSERT_GT(RedPixels(shown), 100);
-    Choose(win.form, "mPrint");
-    EXPECT_TRUE(messages.empty());
+    Form* form = win.open();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->objectName(), win.name);
+    const QImage shown = form->Surface()->grab().toImage();
+    const int shownRed = RedPixels(shown);
+    ASSERT_GT(shownRed, 50);
+
+    // "Print Setup ..." reaches the set-up with the window as the dialog's owner; cancelled here.
+    answer.confirm = false;
+    log.clear();
+    Choose(form, win.printSetup);
+    EXPECT_EQ(log, (std::vector<std::string>{"name ", "driver ", "port ", "bin 0", "flags 268",
+                                             "show " + std::string(win.name), "release"}));
+
+    Choose(form, win.print);
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.front());
     const std::string pdf = dir_->File(std::string(win.name) + ".pdf");
     ASSERT_TRUE(test::FileExists(pdf));
     EXPECT_EQ(test::ReadFile(pdf).substr(0, 5), "%PDF-");
@@ -312,9 +368,14 @@ TEST_F(Printing, PlotWindowsPrintToPdfInTheDataFolder) {
     if (qEnvironmentVariableIsSet("TOLMEK_GRAB_DIR")) r.page.save(qEnvironmentVariable("TOLMEK_GRAB_DIR") + "/" + win.name + ".png");
     EXPECT_EQ(r.pages, 1);
     ASSERT_FALSE(r.page.isNull());
-    // The window fills the page's width: its staircase is there in red, in its top part.
-    EXPECT_GT(RedPixels(r.page), 100);
+    // The window fills the page's width at no smaller a scale: its red staircase or dots are
+    // there, in the page's top part, in the proportions the window shows them.
+    EXPECT_GE(RedPixels(r.page), shownRed);
     EXPECT_EQ(RedPixels(r.page.copy(0, r.page.height() / 2, r.page.width(), r.page.height() / 2)), 0);
+    const QRect on = RedBox(shown), off = RedBox(r.page);
+    ASSERT_FALSE(off.isEmpty());
+    EXPECT_NEAR(double(off.width()) / off.height(), double(on.width()) / on.height(),
+                0.05 * on.width() / on.height());
   }
   if (!tools) GTEST_SKIP() << "pdftoppm or pdfinfo missing: PDF pages not rendered";
 }

@@ -13,15 +13,12 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "core/port.h"
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
-#include "platform/app_exit.h"
 #include "platform/form.h"
-#include "platform/messagebox.h"
 #include "platform/twips.h"
-#include "shell/register_forms.h"
 #include "shell/settings.h"
+#include "support/qt_window_test.h"
 #include "support/tempdir.h"
 #include "viewers/frmAbout.h"
 #include "viewers/frmDisplayHdr_2D.h"
@@ -44,23 +41,16 @@ void FillHeader(int slot, int count) {
   for (int i = 1; i <= count; ++i) HeaderCard[slot][i] = Card(slot, i);
 }
 
-class Viewers : public ::testing::Test {
+class Viewers : public test::WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
+    WindowTest::SetUp();
     FillErrorText();
     SetSettingsDefaults();
     dir_ = std::make_unique<test::TempDir>();
-    SetMessageFunction([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
-    SetEndProgramFunction([] {});
-    RegisterAllForms();
   }
   void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetUi(nullptr);
+    WindowTest::TearDown();
     dir_.reset();
   }
 
@@ -73,7 +63,6 @@ class Viewers : public ::testing::Test {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  std::vector<std::string> messages;
   std::unique_ptr<test::TempDir> dir_;
 };
 
