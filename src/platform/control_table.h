@@ -23,6 +23,7 @@ enum class ControlKind {
   kComboBoxAnyChange,  // handler on every change of the selection, the program's own too
   kOption,    // radio button; handler when it is switched on
   kScrollBar, // horizontal; handler on every change of its value
+  kVScrollBar,  // vertical; handler on every change of its value
   kHLine,     // black line across, as a frame
   kVLine,     // black line down
 };

@@ -34,6 +34,7 @@
 #include "reduction/row_plot.h"
 #include "shell/register_forms.h"
 #include "support/fits_fixture.h"
+#include "support/qt_window_test.h"
 #include "support/tempdir.h"
 
 using namespace tolmek;
@@ -53,26 +54,18 @@ double Hit(int r, int c) {
   return Sky(r, c);
 }
 
-class RowWindow : public ::testing::Test {
+class RowWindow : public test::WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ResetPlotFrame();
+    WindowTest::SetUp();
     dir_ = std::make_unique<test::TempDir>();
-    SetMessageFunction([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
-    SetEndProgramFunction([] {});
-    RegisterAllForms();
     main_ = LoadForm("frmMain");
     main_->ShowForm();
     main_->MoveTo(0, 7500);  // out of the row window's way
     messages.clear();        // the start-up's note about the missing settings file
   }
   void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetUi(nullptr);
+    WindowTest::TearDown();
     dir_.reset();
   }
 
@@ -166,7 +159,6 @@ class RowWindow : public ::testing::Test {
     return n;
   }
 
-  std::vector<std::string> messages;
   Form* main_ = nullptr;
   frmPlot_Row* win_ = nullptr;
   TwipCanvas* canvas_ = nullptr;
