@@ -33,6 +33,7 @@
 #include "shell/qt_port.h"
 #include "shell/register_forms.h"
 #include "shell/settings.h"
+#include "support/qt_window_test.h"
 #include "support/recording_port.h"
 
 using namespace tolmek;
@@ -47,14 +48,15 @@ int P(double twips) { return TwipsToPixels(twips); }
 // The highest sample of each fixture line.
 int Top(const FixtureLine& l) { return static_cast<int>(std::lround(l.centre)); }
 
-class ArcWindow : public CalibrationTest {
+class ArcWindow : public WindowTest {
  protected:
   void SetUp() override {
-    CalibrationTest::SetUp();
+    WindowTest::SetUp();
+    FillErrorText();
+    RecordInstead(port);
+    SetFixtureArcWindows();
     SetSettingsDefaults();
-    RegisterAllForms();
     SetMessageFunction([this](QWidget*, const QString& text) { port.messages.push_back(text.toStdString()); });
-    SetEndProgramFunction([] {});
     for (int s : {1, 2}) LoadArc(s, kFixturePixels, FixtureArc);
     // The fixture's lines, shuffled, with decoys 30 A off and a name that looks like markup.
     const double decoy = 30;
@@ -67,13 +69,6 @@ class ArcWindow : public CalibrationTest {
       WLTableWL[++WLTableCount] = wl;
       WLTableLabel[WLTableCount] = k == 2 ? "<b>Ar</b>" : "Fe" + std::to_string(k);
     }
-  }
-  void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    CalibrationTest::TearDown();
   }
 
   frmPlot_Arc* Open(int arc) {
@@ -131,6 +126,8 @@ class ArcWindow : public CalibrationTest {
     if (NLines[w->Arc()] < 2) Type(c, "Text1", QString::fromStdString(FormatFixed(wl, 11, 4)));
     Click(c, done ? "Command3" : "Command1");
   }
+
+  RecordingPort port;
 };
 
 TEST_F(ArcWindow, TheTwoWindowsLoadWithTheirOwnNamesAndPlaces) {

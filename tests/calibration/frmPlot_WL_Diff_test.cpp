@@ -35,6 +35,7 @@
 #include "shell/filedialogs.h"
 #include "shell/register_forms.h"
 #include "support/fits_fixture.h"
+#include "support/qt_window_test.h"
 #include "support/tempdir.h"
 
 using namespace tolmek;
@@ -70,30 +71,21 @@ int Count(const QImage& img, const QColor& colour) {
   return n;
 }
 
-class DifferenceWindow : public ::testing::Test {
+class DifferenceWindow : public WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ResetPlotFrame();
-    ClearErrorText();
+    WindowTest::SetUp();
     dir = std::make_unique<TempDir>();
     WriteFile(dir->File("WL_Table.txt"), "header\r\n4046.56 Hg I\r\n");
     WriteFile(dir->File("arc1.fts"), ArcFile(0));
     WriteFile(dir->File("arc1b.fts"), ArcFile(0.4));
     ResetStore();
-    SetMessageFunction([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
-    SetEndProgramFunction([] {});
-    RegisterAllForms();
     main = LoadForm("frmMain");
     main->ShowForm();
     messages.clear();  // no settings file here: the defaults message
   }
   void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetUi(nullptr);
+    WindowTest::TearDown();
     dir.reset();
   }
 
@@ -130,7 +122,6 @@ class DifferenceWindow : public ::testing::Test {
 
   std::unique_ptr<TempDir> dir;
   Form* main = nullptr;
-  std::vector<std::string> messages;
 };
 
 TEST_F(DifferenceWindow, OneMaskCalibratesALaterArc) {

@@ -43,6 +43,19 @@ void WindowTest::CheckUnresolvedName(const std::string& window, const std::strin
     ADD_FAILURE() << "window " << window << " has no control named " << control;
 }
 
+void WindowTest::RecordInstead(RecordingPort& port) {
+  port.checkName = [](const std::string& window, const std::string& control) {
+    const QString name = QString::fromStdString(window);
+    if (Form* f = FindForm(name)) {
+      if (!control.empty() && !f->findChild<QObject*>(QString::fromStdString(control)))
+        CheckUnresolvedName(window, control, true);
+    } else if (!IsRegisteredForm(name)) {
+      CheckUnresolvedName(window, control, false);
+    }
+  };
+  SetUi(&port);
+}
+
 void WindowTest::SetUp() {
   ResetAll();
   SetMessageFunction([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });

@@ -10,14 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "support/recording_port.h"
+
 namespace tolmek::test {
 
 // Windows the engine already names but that are not built yet: a write to one of them is
 // tolerated while no window of that name is registered. A registered window is always checked.
 // Strike a name off as its window arrives.
 inline const std::set<std::string> kWindowsNotBuiltYet = {
-    "frmPlot_Row",      "frmPlot_Arc1",     "frmPlot_Arc2", "frmClickMax", "frmPlot_WL_Diff1",
-    "frmPlot_WL_Diff2", "frmDisplayHdr_2D", "frmHelp",      "frmAbout",
+    "frmDisplayHdr_2D",
+    "frmHelp",
+    "frmAbout",
 };
 
 class WindowTest : public ::testing::Test {
@@ -25,12 +28,16 @@ class WindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Every module's state back to its start-up values: the store, the plot records, the column,
+  // Every module's state back to its start-up values: the store (which also holds the row,
+  // arc, identification, difference-fit and dispersion state), the plot records, the column,
   // background, crunch and continuum state, the error texts, the date of the history card, the
   // port and the hooks of the message box, the end of the program and the strict port.
   static void ResetAll();
   // The strict port's check of one unresolved name.
   static void CheckUnresolvedName(const std::string& window, const std::string& control, bool windowFound);
+  // Puts a recording port in place of the Qt port; the names written to it are still checked:
+  // against the window when it is loaded, against the registered windows when it is not.
+  static void RecordInstead(RecordingPort& port);
 
   std::vector<std::string> messages;  // every message box, in order
   int ends = 0;                       // how often the program would have ended
