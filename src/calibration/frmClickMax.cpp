@@ -24,8 +24,6 @@ const QString kName = QStringLiteral("frmClickMax");
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
-bool IsArc(int s) { return s == 1 || s == 2; }
-
 }  // namespace
 
 frmClickMax::frmClickMax() : Form(kName) {
@@ -93,29 +91,26 @@ void frmClickMax::Form_Load() {
 void frmClickMax::Form_Unload() { StoreGeometry(ClickMaxFormLeft, ClickMaxFormTop); }
 
 void frmClickMax::ShowPeak() {
-  const int s = CurrentSlot;
-  if (!IsArc(s) || MaxPix < 1 || MaxPix > kMaxPixels) return;
-  Label3->setText(Text(TextForm(MaxPix)));
-  Label5->setText(Text(FormatFixed(PeakCentroid[s][MaxPix], 11, 5)));
-  Label16->setText(Text(FormatFixed(PeakCentroidErr[s][MaxPix], 11, 5)));
+  PeakReadouts r;
+  if (!ReadoutsAtMaxPix(r)) return;
+  Label3->setText(Text(r.maxPix));
+  Label5->setText(Text(r.centroid));
+  Label16->setText(Text(r.error));
   Label8->clear();
   Label17->clear();
   Text1->clear();
   Label12->clear();
-  Label19->setText(Text(TextForm(NLines[s])));
-  if (NLines[s] >= 2) {
-    const double est = EstimateAtMaxPix();
-    Label8->setText(Text(FormatFixed(est, 11, 5)));
-    if (const int best = ProposeTableLine(est)) {
-      Text1->setText(Text(FormatFixed(WLTableWL[best], 11, 5)));
-      Label17->setText(EngineText(WLTableLabel[best]));
-      // A table loaded after the window was made can be longer than the bar's range.
-      if (VScroll1->maximum() < best) VScroll1->setMaximum(best);
-      VScroll1->setValue(best);
-      Label12->setText(Text(FormatFixed(est - WLTableWL[best], 11, 5)));
-    }
+  Label19->setText(Text(r.terms));
+  Label8->setText(Text(r.estimate));
+  if (r.proposal) {
+    Text1->setText(Text(r.tableWL));
+    Label17->setText(EngineText(r.tableLabel));
+    // A table loaded after the window was made can be longer than the bar's range.
+    if (VScroll1->maximum() < r.proposal) VScroll1->setMaximum(r.proposal);
+    VScroll1->setValue(r.proposal);
+    Label12->setText(Text(r.deviation));
   }
-  Label14->setText(LinRMS[s] == 0 ? QString() : Text(FormatFixed(LinRMS[s], 9, 3)));
+  Label14->setText(Text(r.rms));
 }
 
 void frmClickMax::Command1_Click() {
@@ -148,11 +143,11 @@ void frmClickMax::Command3_Click() {
 void frmClickMax::Command4_Click() { HideForm(); }
 
 void frmClickMax::VScroll1_Change() {
-  const int k = VScroll1->value();
-  if (k < 1 || k > WLTableCount || k > kMaxTable) return;
-  Label17->setText(EngineText(WLTableLabel[k]));
-  Text1->setText(Text(FormatFixed(WLTableWL[k], 11, 5)));
-  Label12->setText(Text(FormatFixed(Val(Label8->text().toStdString()) - Val(Text1->text().toStdString()), 11, 5)));
+  std::string wl, label, deviation;
+  if (!TableLineReadouts(VScroll1->value(), Label8->text().toStdString(), wl, label, deviation)) return;
+  Label17->setText(EngineText(label));
+  Text1->setText(Text(wl));
+  Label12->setText(Text(deviation));
 }
 
 void PickPeakAtClick() {
