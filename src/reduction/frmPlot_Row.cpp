@@ -59,9 +59,7 @@ void PlotRow() {
     return;
   }
   // A first load sets the zoom to the whole row.
-  RowXMin = ZoomFirstCol - 1;
-  RowXMax = ZoomLastCol;
-  RowXSpan = RowXMax - RowXMin;
+  SetRowXAxis();
   w->SyncRowScrollBar();
   w->ShowRowNumber();
   w->ShowForm();
