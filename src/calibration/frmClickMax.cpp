@@ -36,7 +36,7 @@ frmClickMax::frmClickMax() : Form(kName) {
   s->setAutoFillBackground(true);
 
   using K = ControlKind;
-  auto on = [this](void (frmClickMax::*handler)()) { return [this, handler] { (this->*handler)(); }; };
+  const auto on = HandlersOf(this);
   controls_ = BuildControlTable(
       s,
       {

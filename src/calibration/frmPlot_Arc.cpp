@@ -46,7 +46,7 @@ frmPlot_Arc::frmPlot_Arc(int arc) : Form(NameOf(arc), new TwipCanvas), arc_(arc 
   setPalette(pal);
 
   using K = ControlKind;
-  auto on = [this](void (frmPlot_Arc::*handler)()) { return [this, handler] { (this->*handler)(); }; };
+  const auto on = HandlersOf(this);
   // Every control stands a fixed distance above the stored height of the arc.
   controls_ = BuildControlTable(
       canvas_,
@@ -88,8 +88,7 @@ frmPlot_Arc::frmPlot_Arc(int arc) : Form(NameOf(arc), new TwipCanvas), arc_(arc 
   help->setObjectName(one ? QStringLiteral("Arc1Help") : QStringLiteral("mHelpArc2"));
   connect(help, &QAction::triggered, this, [this] { mHelp_Click(); });
 
-  canvas_->OnMouseDown([this](int b, int sh, double x, double y) { Form_MouseDown(b, sh, x, y); });
-  canvas_->OnMouseMove([this](int b, int sh, double x, double y) { Form_MouseMove(b, sh, x, y); });
+  HookCanvasMouse(canvas_, this);
 }
 
 void frmPlot_Arc::Form_Load() {

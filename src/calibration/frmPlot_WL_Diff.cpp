@@ -36,7 +36,7 @@ frmPlot_WL_Diff::frmPlot_WL_Diff(int arc) : Form(NameOf(arc), new TwipCanvas), a
   SetWindowFont(this, 8);
 
   using K = ControlKind;
-  auto on = [this](void (frmPlot_WL_Diff::*handler)()) { return [this, handler] { (this->*handler)(); }; };
+  const auto on = HandlersOf(this);
   // Every control stands a fixed distance above the stored height. The program's own selection
   // in the list at load runs its handler too, as a user's choice does.
   controls_ = BuildControlTable(
@@ -64,7 +64,7 @@ frmPlot_WL_Diff::frmPlot_WL_Diff(int arc) : Form(NameOf(arc), new TwipCanvas), a
   AddPlotFileMenu(
       this, [this] { mPrintSetup_Click(); }, [this] { mPrint_Click(); }, [this] { mExit_Click(); });
 
-  canvas_->OnMouseMove([this](int b, int sh, double x, double y) { Form_MouseMove(b, sh, x, y); });
+  HookCanvasMouse(canvas_, this);
 }
 
 void frmPlot_WL_Diff::Form_Load() {

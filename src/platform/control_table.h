@@ -74,6 +74,15 @@ class ControlTable {
   std::vector<FromBottom> fromBottom_;
 };
 
+// The handlers of a window's table rows: HandlersOf(this)(&Window::Command1_Click) runs that
+// member function of the window.
+template <class W>
+auto HandlersOf(W* window) {
+  return [window](void (W::*handler)()) -> std::function<void()> {
+    return [window, handler] { (window->*handler)(); };
+  };
+}
+
 // Builds every row's control on the surface, names and places it, and connects its handler.
 // Two rows of one name throw std::logic_error.
 ControlTable BuildControlTable(QWidget* surface, const std::vector<ControlRow>& rows);

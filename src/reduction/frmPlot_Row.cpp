@@ -79,13 +79,12 @@ frmPlot_Row::frmPlot_Row() : Form(QString::fromLatin1(kName), new TwipCanvas) {
   SetWindowFont(this, 8);
   BuildControls();
   BuildMenus();
-  canvas_->OnMouseDown([this](int b, int s, double x, double y) { Form_MouseDown(b, s, x, y); });
-  canvas_->OnMouseMove([this](int b, int s, double x, double y) { Form_MouseMove(b, s, x, y); });
+  HookCanvasMouse(canvas_, this);
 }
 
 void frmPlot_Row::BuildControls() {
   using K = ControlKind;
-  auto on = [this](void (frmPlot_Row::*handler)()) { return [this, handler] { (this->*handler)(); }; };
+  const auto on = HandlersOf(this);
   // Below the plot every control stands a fixed distance above the stored height; the two
   // options keep their place below the visible part of the window, and nothing reads them.
   controls_ = BuildControlTable(
