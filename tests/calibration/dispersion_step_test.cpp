@@ -44,15 +44,9 @@ class StepEleven : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    dir = std::make_unique<TempDir>();
+    WorkInTempDir();
     WriteFile(dir->File("obj.fts"), Object());
-    main = LoadForm("frmMain");
-    main->ShowForm();
-    messages.clear();  // start-up notes: no settings file, no wavelength table here
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    dir.reset();
+    main = OpenMainWindow();
   }
   void Click(const char* name) { QTest::mouseClick(main->findChild<QPushButton*>(name), Qt::LeftButton); }
   bool Enabled(const char* name) { return main->findChild<QPushButton*>(name)->isEnabled(); }
@@ -72,7 +66,6 @@ class StepEleven : public WindowTest {
     ASSERT_TRUE(messages.empty()) << messages.front();
   }
 
-  std::unique_ptr<TempDir> dir;
   Form* main = nullptr;
 };
 

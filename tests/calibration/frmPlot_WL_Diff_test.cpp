@@ -75,18 +75,12 @@ class DifferenceWindow : public WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    dir = std::make_unique<TempDir>();
+    WorkInTempDir();
     WriteFile(dir->File("WL_Table.txt"), "header\r\n4046.56 Hg I\r\n");
     WriteFile(dir->File("arc1.fts"), ArcFile(0));
     WriteFile(dir->File("arc1b.fts"), ArcFile(0.4));
     ResetStore();
-    main = LoadForm("frmMain");
-    main->ShowForm();
-    messages.clear();  // no settings file here: the defaults message
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    dir.reset();
+    main = OpenMainWindow();
   }
 
   // Reads a file into slot 1 as step 8's "Load ..." does, and plots it as "Plot Arc 1" does.
@@ -120,7 +114,6 @@ class DifferenceWindow : public WindowTest {
   void Click(Form* f, const char* name) { QTest::mouseClick(f->findChild<QPushButton*>(name), Qt::LeftButton); }
   void ChoosePower(int power) { Diff()->findChild<QComboBox*>("Combo1")->setCurrentIndex(power - 2); }
 
-  std::unique_ptr<TempDir> dir;
   Form* main = nullptr;
 };
 

@@ -58,15 +58,9 @@ class RowWindow : public test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    dir_ = std::make_unique<test::TempDir>();
-    main_ = LoadForm("frmMain");
-    main_->ShowForm();
+    WorkInTempDir();
+    main_ = OpenMainWindow();
     main_->MoveTo(0, 7500);  // out of the row window's way
-    messages.clear();        // the start-up's note about the missing settings file
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    dir_.reset();
   }
 
   // A frame in slot 0 as the 2-D reader leaves it.
@@ -162,7 +156,6 @@ class RowWindow : public test::WindowTest {
   Form* main_ = nullptr;
   frmPlot_Row* win_ = nullptr;
   TwipCanvas* canvas_ = nullptr;
-  std::unique_ptr<test::TempDir> dir_;
 };
 
 }  // namespace
@@ -401,8 +394,8 @@ TEST_F(RowWindow, CosmicRayZappedUndoneZappedAgainAndSaved) {
   std::string data;
   for (int r = 1; r <= 60; ++r)
     for (int c = 1; c <= 1748; ++c) data += test::BeFloat(static_cast<float>(Hit(r, c)));
-  test::WriteFile(dir_->File("hit.fits"), test::FitsBytes(test::ImageCards(-32, {1748, 60}), data));
-  DataPath = dir_->path();
+  test::WriteFile(dir->File("hit.fits"), test::FitsBytes(test::ImageCards(-32, {1748, 60}), data));
+  DataPath = dir->path();
   SlotFileName[0] = "hit.fits";
   ReadFits2D();
   ASSERT_TRUE(messages.empty()) << messages.front();

@@ -69,6 +69,16 @@ void WindowTest::TearDown() {
   DestroyAllForms();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ResetAll();
+  dir.reset();
+}
+
+void WindowTest::WorkInTempDir() { dir = std::make_unique<TempDir>(); }
+
+Form* WindowTest::OpenMainWindow() {
+  Form* main = LoadForm(QStringLiteral("frmMain"));
+  main->ShowForm();
+  messages.clear();
+  return main;
 }
 
 }  // namespace tolmek::test

@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/recording_port.h"
+#include "support/tempdir.h"
+
+namespace tolmek {
+class Form;
+}
 
 namespace tolmek::test {
 
@@ -39,6 +45,12 @@ class WindowTest : public ::testing::Test {
   // against the window when it is loaded, against the registered windows when it is not.
   static void RecordInstead(RecordingPort& port);
 
+  // The test works in a fresh temporary folder, `dir`, left after the windows are gone.
+  void WorkInTempDir();
+  // Loads and shows the main window and forgets the start-up's notes (no settings file here).
+  Form* OpenMainWindow();
+
+  std::unique_ptr<TempDir> dir;
   std::vector<std::string> messages;  // every message box, in order
   int ends = 0;                       // how often the program would have ended
 };
