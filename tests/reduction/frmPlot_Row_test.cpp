@@ -172,35 +172,19 @@ TEST_F(RowWindow, FixTraceOpensTheRowWithEveryControl) {
   EXPECT_EQ(win_->Width(), 14000);
   EXPECT_EQ(win_->Height(), 6000);
 
-  struct Control {
-    const char* name;
-    const char* text;
-    int left, top, width, height;
-  };
-  const Control labels[] = {
+  ExpectControls(win_, {
       {"Label16", " Left-click to select range for zoom; Right-click to select pixels to zap.", 840, 0, 8175, 255},
       {"Label5", "Row", 480, 4700, 495, 255},        {"Label7", "49", 480, 4900, 495, 255},
       {"Label12", "Col", 1320, 4700, 495, 255},      {"Label13", "", 1320, 4900, 495, 255},
       {"Label9", "Pix val.", 1920, 4700, 855, 255},  {"Label10", "", 1920, 4900, 855, 255},
       {"Label11", "Zoom", 3000, 4600, 735, 255},     {"Label14", "Mean of ..", 6000, 4650, 735, 255},
-  };
-  for (const Control& c : labels) {
-    QLabel* l = W<QLabel>(c.name);
-    EXPECT_EQ(l->text().toStdString(), c.text) << c.name;
-    EXPECT_EQ(l->textFormat(), Qt::PlainText) << c.name;
-    EXPECT_EQ(l->geometry(), QRect(P(c.left), P(c.top), P(c.width), P(c.height))) << c.name;
-  }
-  const Control buttons[] = {
+  });
+  ExpectControls(win_, {
       {"Command1", "IN", 3000, 4850, 735, 375},       {"Command2", "Out", 3840, 4950, 615, 255},
       {"Command3", "Full row", 4560, 4950, 1215, 255}, {"Command4", "ZAP!", 6960, 4600, 855, 615},
       {"Command5", "Deselect", 7920, 4600, 975, 255}, {"Command6", "Undo", 7920, 4950, 975, 255},
       {"Command7", "Return", 9000, 4600, 1095, 615},
-  };
-  for (const Control& c : buttons) {
-    QPushButton* b = W<QPushButton>(c.name);
-    EXPECT_EQ(b->text().toStdString(), c.text) << c.name;
-    EXPECT_EQ(b->geometry(), QRect(P(c.left), P(c.top), P(c.width), P(c.height))) << c.name;
-  }
+  });
   EXPECT_EQ(W<QLineEdit>("Text1")->text(), "3");
   EXPECT_EQ(W<QLineEdit>("Text1")->geometry(), QRect(P(6000), P(4900), P(735), P(285)));
 

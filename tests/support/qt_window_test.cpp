@@ -1,7 +1,12 @@
 #include "support/qt_window_test.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRect>
 #include <QString>
 
 #include "base/errors.h"
@@ -11,6 +16,7 @@
 #include "platform/app_exit.h"
 #include "platform/form.h"
 #include "platform/messagebox.h"
+#include "platform/twips.h"
 #include "reduction/background.h"
 #include "reduction/column_state.h"
 #include "reduction/continuum.h"
@@ -70,6 +76,29 @@ void WindowTest::TearDown() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ResetAll();
   dir.reset();
+}
+
+void WindowTest::ExpectControls(QWidget* window, const std::vector<ExpectedControl>& controls, int windowHeight) {
+  for (const ExpectedControl& c : controls) {
+    QWidget* widget = window ? window->findChild<QWidget*>(QString::fromLatin1(c.name)) : nullptr;
+    if (!widget) {
+      ADD_FAILURE() << "no control " << c.name;
+      continue;
+    }
+    const int top = windowHeight ? windowHeight - c.top : c.top;
+    EXPECT_EQ(widget->geometry(), QRect(TwipsToPixels(c.left), TwipsToPixels(top), TwipsToPixels(c.width),
+                                        TwipsToPixels(c.height)))
+        << c.name;
+    QString text;
+    if (auto* l = qobject_cast<QLabel*>(widget)) {
+      text = l->text();
+      EXPECT_EQ(l->textFormat(), Qt::PlainText) << c.name;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(widget)) text = b->text();
+    if (auto* e = qobject_cast<QLineEdit*>(widget)) text = e->text();
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) text = combo->currentText();
+    EXPECT_EQ(text.toStdString(), c.text) << c.name;
+  }
 }
 
 void WindowTest::WorkInTempDir() { dir = std::make_unique<TempDir>(); }

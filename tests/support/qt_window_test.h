@@ -14,6 +14,8 @@
 #include "support/recording_port.h"
 #include "support/tempdir.h"
 
+class QWidget;
+
 namespace tolmek {
 class Form;
 }
@@ -44,6 +46,17 @@ class WindowTest : public ::testing::Test {
   // Puts a recording port in place of the Qt port; the names written to it are still checked:
   // against the window when it is loaded, against the registered windows when it is not.
   static void RecordInstead(RecordingPort& port);
+
+  // A control as a test expects it: its caption (a label's or button's text, a box's text, a
+  // list's choice) and its place and size, twips.
+  struct ExpectedControl {
+    const char* name;
+    const char* text;
+    int left, top, width, height;
+  };
+  // Checks each control's caption and place, and that a label shows plain text. With a window
+  // height, each top is how far above that height the control stands.
+  static void ExpectControls(QWidget* window, const std::vector<ExpectedControl>& controls, int windowHeight = 0);
 
   // The test works in a fresh temporary folder, `dir`, left after the windows are gone.
   void WorkInTempDir();
