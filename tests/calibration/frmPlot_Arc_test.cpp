@@ -81,9 +81,7 @@ class ArcWindow : public WindowTest {
   static frmClickMax* ClickMax() { return static_cast<frmClickMax*>(FindForm("frmClickMax")); }
   template <class T>
   static T* C(QWidget* w, const char* name) {
-    T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    EXPECT_NE(c, nullptr) << name;
-    return c;
+    return Child<T>(w, name);
   }
   static QString Text(QWidget* w, const char* name) {
     if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();

@@ -93,15 +93,11 @@ class RowWindow : public test::WindowTest {
 
   template <class T>
   T* W(const char* name) const {
-    T* c = win_->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
+    return Child<T>(win_, name);
   }
   template <class T>
   T* M(const char* name) const {
-    T* c = main_->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
+    return Child<T>(main_, name);
   }
   std::string Text(const char* label) const { return W<QLabel>(label)->text().toStdString(); }
   void Click(const char* name) { QTest::mouseClick(W<QPushButton>(name), Qt::LeftButton); }

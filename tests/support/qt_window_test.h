@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+#include <QWidget>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -13,8 +16,6 @@
 
 #include "support/recording_port.h"
 #include "support/tempdir.h"
-
-class QWidget;
 
 namespace tolmek {
 class Form;
@@ -46,6 +47,14 @@ class WindowTest : public ::testing::Test {
   // Puts a recording port in place of the Qt port; the names written to it are still checked:
   // against the window when it is loaded, against the registered windows when it is not.
   static void RecordInstead(RecordingPort& port);
+
+  // The named control of a window (a failure, and nullptr, when it has none).
+  template <class T>
+  static T* Child(QWidget* window, const char* name) {
+    T* c = window ? window->template findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
 
   // A control as a test expects it: its caption (a label's or button's text, a box's text, a
   // list's choice) and its place and size, twips.
