@@ -63,14 +63,6 @@ bool Near(const QImage& img, double x, double y, const QColor& colour, int reach
   return false;
 }
 
-int Count(const QImage& img, const QColor& colour) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if (img.pixelColor(x, y) == colour) ++n;
-  return n;
-}
-
 class DifferenceWindow : public WindowTest {
  protected:
   void SetUp() override {

@@ -142,13 +142,6 @@ class RowWindow : public test::WindowTest {
     for (int y = P(RowTop) + 2; y < P(RowBottom) - 2; y += 7, ++total) blue += img.pixelColor(P(x), y) == kBlue;
     return blue > total * 9 / 10;
   }
-  static int Count(const QImage& img, const QColor& colour) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == colour;
-    return n;
-  }
-
   Form* main_ = nullptr;
   frmPlot_Row* win_ = nullptr;
   TwipCanvas* canvas_ = nullptr;

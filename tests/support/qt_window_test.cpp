@@ -78,6 +78,13 @@ void WindowTest::TearDown() {
   dir.reset();
 }
 
+int WindowTest::Count(const QImage& img, const QColor& colour) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == colour;
+  return n;
+}
+
 void WindowTest::ExpectControls(QWidget* window, const std::vector<ExpectedControl>& controls, int windowHeight) {
   for (const ExpectedControl& c : controls) {
     QWidget* widget = window ? window->findChild<QWidget*>(QString::fromLatin1(c.name)) : nullptr;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -55,6 +57,9 @@ class WindowTest : public ::testing::Test {
     EXPECT_NE(c, nullptr) << name;
     return c;
   }
+
+  // How many pixels of the picture have that colour.
+  static int Count(const QImage& img, const QColor& colour);
 
   // A control as a test expects it: its caption (a label's or button's text, a box's text, a
   // list's choice) and its place and size, twips.
