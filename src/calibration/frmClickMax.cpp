@@ -96,12 +96,11 @@ void frmClickMax::ShowPeak() {
   Label3->setText(Text(r.maxPix));
   Label5->setText(Text(r.centroid));
   Label16->setText(Text(r.error));
-  Label8->clear();
+  Label8->setText(Text(r.estimate));
   Label17->clear();
   Text1->clear();
   Label12->clear();
   Label19->setText(Text(r.terms));
-  Label8->setText(Text(r.estimate));
   if (r.proposal) {
     Text1->setText(Text(r.tableWL));
     Label17->setText(EngineText(r.tableLabel));
