@@ -1,5 +1,6 @@
 #include "calibration/arc_plot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/plotframe.h"
@@ -40,6 +41,23 @@ double ArcMarkX(int s, double centroid) {
   const double span = ArcXMax[s] - ArcXMin[s];
   if (!(span > 0) || !std::isfinite(span)) return ArcLeft[s];
   return ArcLeft[s] + ArcWidth[s] * (centroid - ArcXMin[s]) / span;
+}
+
+void DrawArcMarks(PlotSurface& surface, int a) {
+  if (a != 1 && a != 2) return;
+  if (a == 1)
+    surface.SetColor(255, 0, 255);
+  else
+    surface.SetColor(0, 150, 150);
+  surface.SetLineWidth(2);
+  const double L = 0.05 * ArcHeight[a];
+  const int n = std::clamp<int>(NLines[a], 0, kMaxLines);
+  for (int i = 1; i <= n; ++i) {
+    const double x = ArcMarkX(a, LineCentroid[a][i]);
+    surface.Line(x, ArcTop[a], x, ArcTop[a] + L);
+  }
+  surface.SetColor(0, 0, 0);
+  surface.SetLineWidth(1);
 }
 
 std::string ArcCaption(int s) {

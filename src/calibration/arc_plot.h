@@ -10,6 +10,8 @@
 
 namespace tolmek {
 
+class PlotSurface;
+
 // The axes from the slot's data range and the box from its stored window size.
 void SetArcAxes(int s);
 
@@ -22,6 +24,10 @@ double ArcWavelengthReadout(int s, double c);
 // Where the mark of a line at the centroid stands. An arc of one pixel (XMax = XMin) puts every
 // mark at the box's left edge.
 double ArcMarkX(int s, double centroid);
+
+// The short marks of arc a's identified lines at the top of its box, magenta for arc 1 and
+// teal for arc 2, over the present picture.
+void DrawArcMarks(PlotSurface& surface, int a);
 
 // "Arc 1   File:  <file>     Object:  <object>".
 std::string ArcCaption(int s);

@@ -3,15 +3,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
-#include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "base/convert.h"
 #include "calibration/frmPlot_Arc.h"
 #include "calibration/identify.h"
 #include "core/format.h"
 #include "core/store.h"
+#include "platform/control_table.h"
 #include "platform/controls.h"
 #include "platform/engine_text.h"
 
@@ -23,70 +24,59 @@ const QString kName = QStringLiteral("frmClickMax");
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
 
-bool IsArc(int s) { return s == 1 || s == 2; }
-
 }  // namespace
 
 frmClickMax::frmClickMax() : Form(kName) {
   setWindowTitle(QStringLiteral("Click Max"));
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPointSizeF(8);
-  setFont(font);
+  SetWindowFont(this, 8);
   QWidget* s = Surface();
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(192, 255, 192));
   setPalette(pal);
   s->setAutoFillBackground(true);
 
-  auto label = [s](const char* name, const char* caption, int left, int top, int width, int height = 255) {
-    QLabel* l = NewLabel(s, name, caption, false);
-    Place(l, left, top, width, height);
-    return l;
-  };
-  QLabel* title = label("Label1", "Peak Centroiding and Identification", 240, 120, 4935, 375);
+  using K = ControlKind;
+  const auto on = HandlersOf(this);
+  controls_ = BuildControlTable(
+      s,
+      {
+          {K::kLabel, "Label1", "Peak Centroiding and Identification", 240, 120, 4935, 375},
+          {K::kLabel, "Label4", "Max. Pix", 1680, 600, 735, 255},
+          {K::kLabel, "Label6", "Centroided", 2520, 600, 1335, 255},
+          {K::kLabel, "Label15", "Error", 4080, 600, 1215, 255},
+          {K::kLabel, "Label2", "Column Number", 240, 840, 1455, 255},
+          {K::kLabel, "Label3", "", 1680, 840, 735, 255},
+          {K::kLabel, "Label5", "", 2520, 840, 1335, 255},
+          {K::kLabel, "Label16", "", 4080, 840, 1215, 255},
+          {K::kLabel, "Label7", "Estimated Wavelength (Angstroms)*", 240, 1320, 3615, 255},
+          {K::kLabel, "Label8", "", 3960, 1320, 1335, 255},
+          {K::kLabel, "Label9", "Type Table Wavelength or Accept", 240, 1680, 3135, 255},
+          {K::kLabel, "Label17", "", 3360, 1680, 495, 255},
+          {K::kLabel, "Label11", "Deviation for this Peak (Est'd - Tables)", 240, 2040, 3615, 255},
+          {K::kLabel, "Label12", "", 3960, 2040, 1335, 255},
+          {K::kLabel, "Label18", "Number of terms used for fit", 240, 2400, 3615, 255},
+          {K::kLabel, "Label19", "", 3960, 2400, 1335, 255},
+          {K::kLabel, "Label13", "RMS Deviation for Overall Linear Fit", 240, 2760, 3375, 255},
+          {K::kLabel, "Label14", "", 3960, 2760, 1335, 255},
+          {K::kLabel, "Label10", "* From Linfit, ONLY after two peaks have been identified", 240, 3840, 5055, 255},
+          {K::kTextBox, "Text1", "", 3960, 1680, 1335, 285},
+          // A change made by the program runs the handler as a user's scroll does.
+          {K::kVScrollBar, "VScroll1", "", 5400, 1320, 255, 975, on(&frmClickMax::VScroll1_Change)},
+          {K::kButton, "Command1", "Update Fit", 120, 3240, 1095, 375, on(&frmClickMax::Command1_Click)},
+          {K::kButton, "Command3", "Update/Done", 1320, 3120, 1455, 615, on(&frmClickMax::Command3_Click)},
+          {K::kButton, "Command4", "Cancel", 3120, 3240, 855, 375, on(&frmClickMax::Command4_Click)},
+          {K::kButton, "Command2", "Delete Entry", 4080, 3240, 1215, 375, on(&frmClickMax::Command2_Click)},
+      });
+  QLabel* title = controls_.Get<QLabel>("Label1");
   QPalette tp = title->palette();
   tp.setColor(QPalette::WindowText, QColor(128, 0, 0));
   title->setPalette(tp);
-  label("Label4", "Max. Pix", 1680, 600, 735);
-  label("Label6", "Centroided", 2520, 600, 1335);
-  label("Label15", "Error", 4080, 600, 1215);
-  label("Label2", "Column Number", 240, 840, 1455);
-  Label3 = label("Label3", "", 1680, 840, 735);
-  Label5 = label("Label5", "", 2520, 840, 1335);
-  Label16 = label("Label16", "", 4080, 840, 1215);
-  label("Label7", "Estimated Wavelength (Angstroms)*", 240, 1320, 3615);
-  Label8 = label("Label8", "", 3960, 1320, 1335);
-  label("Label9", "Type Table Wavelength or Accept", 240, 1680, 3135);
-  Label17 = label("Label17", "", 3360, 1680, 495);
-  label("Label11", "Deviation for this Peak (Est'd - Tables)", 240, 2040, 3615);
-  Label12 = label("Label12", "", 3960, 2040, 1335);
-  label("Label18", "Number of terms used for fit", 240, 2400, 3615);
-  Label19 = label("Label19", "", 3960, 2400, 1335);
-  label("Label13", "RMS Deviation for Overall Linear Fit", 240, 2760, 3375);
-  Label14 = label("Label14", "", 3960, 2760, 1335);
-  label("Label10", "* From Linfit, ONLY after two peaks have been identified", 240, 3840, 5055);
-
-  Text1 = new QLineEdit(s);
-  Text1->setObjectName(QStringLiteral("Text1"));
-  Place(Text1, 3960, 1680, 1335, 285);
-
-  VScroll1 = new QScrollBar(Qt::Vertical, s);
-  VScroll1->setObjectName(QStringLiteral("VScroll1"));
-  Place(VScroll1, 5400, 1320, 255, 975);
-  // A change made by the program runs the handler as a user's scroll does.
-  connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { VScroll1_Change(); });
-
-  auto button = [this, s](const char* name, const char* caption, int left, int top, int width, int height,
-                          void (frmClickMax::*handler)()) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), s);
-    b->setObjectName(QString::fromLatin1(name));
-    Place(b, left, top, width, height);
-    connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-  };
-  button("Command1", "Update Fit", 120, 3240, 1095, 375, &frmClickMax::Command1_Click);
-  button("Command3", "Update/Done", 1320, 3120, 1455, 615, &frmClickMax::Command3_Click);
-  button("Command4", "Cancel", 3120, 3240, 855, 375, &frmClickMax::Command4_Click);
-  button("Command2", "Delete Entry", 4080, 3240, 1215, 375, &frmClickMax::Command2_Click);
+  for (auto [field, name] : {std::pair{&Label3, "Label3"}, {&Label5, "Label5"}, {&Label8, "Label8"},
+                             {&Label12, "Label12"}, {&Label14, "Label14"}, {&Label16, "Label16"},
+                             {&Label17, "Label17"}, {&Label19, "Label19"}})
+    *field = controls_.Get<QLabel>(name);
+  Text1 = controls_.Get<QLineEdit>("Text1");
+  VScroll1 = controls_.Get<QScrollBar>("VScroll1");
 }
 
 void frmClickMax::Form_Load() {
@@ -101,29 +91,25 @@ void frmClickMax::Form_Load() {
 void frmClickMax::Form_Unload() { StoreGeometry(ClickMaxFormLeft, ClickMaxFormTop); }
 
 void frmClickMax::ShowPeak() {
-  const int s = CurrentSlot;
-  if (!IsArc(s) || MaxPix < 1 || MaxPix > kMaxPixels) return;
-  Label3->setText(Text(TextForm(MaxPix)));
-  Label5->setText(Text(FormatFixed(PeakCentroid[s][MaxPix], 11, 5)));
-  Label16->setText(Text(FormatFixed(PeakCentroidErr[s][MaxPix], 11, 5)));
-  Label8->clear();
+  PeakReadouts r;
+  if (!ReadoutsAtMaxPix(r)) return;
+  Label3->setText(Text(r.maxPix));
+  Label5->setText(Text(r.centroid));
+  Label16->setText(Text(r.error));
+  Label8->setText(Text(r.estimate));
   Label17->clear();
   Text1->clear();
   Label12->clear();
-  Label19->setText(Text(TextForm(NLines[s])));
-  if (NLines[s] >= 2) {
-    const double est = EstimateAtMaxPix();
-    Label8->setText(Text(FormatFixed(est, 11, 5)));
-    if (const int best = ProposeTableLine(est)) {
-      Text1->setText(Text(FormatFixed(WLTableWL[best], 11, 5)));
-      Label17->setText(EngineText(WLTableLabel[best]));
-      // A table loaded after the window was made can be longer than the bar's range.
-      if (VScroll1->maximum() < best) VScroll1->setMaximum(best);
-      VScroll1->setValue(best);
-      Label12->setText(Text(FormatFixed(est - WLTableWL[best], 11, 5)));
-    }
+  Label19->setText(Text(r.terms));
+  if (r.proposal) {
+    Text1->setText(Text(r.tableWL));
+    Label17->setText(EngineText(r.tableLabel));
+    // A table loaded after the window was made can be longer than the bar's range.
+    if (VScroll1->maximum() < r.proposal) VScroll1->setMaximum(r.proposal);
+    VScroll1->setValue(r.proposal);
+    Label12->setText(Text(r.deviation));
   }
-  Label14->setText(LinRMS[s] == 0 ? QString() : Text(FormatFixed(LinRMS[s], 9, 3)));
+  Label14->setText(Text(r.rms));
 }
 
 void frmClickMax::Command1_Click() {
@@ -156,11 +142,11 @@ void frmClickMax::Command3_Click() {
 void frmClickMax::Command4_Click() { HideForm(); }
 
 void frmClickMax::VScroll1_Change() {
-  const int k = VScroll1->value();
-  if (k < 1 || k > WLTableCount || k > kMaxTable) return;
-  Label17->setText(EngineText(WLTableLabel[k]));
-  Text1->setText(Text(FormatFixed(WLTableWL[k], 11, 5)));
-  Label12->setText(Text(FormatFixed(Val(Label8->text().toStdString()) - Val(Text1->text().toStdString()), 11, 5)));
+  std::string wl, label, deviation;
+  if (!TableLineReadouts(VScroll1->value(), Label8->text().toStdString(), wl, label, deviation)) return;
+  Label17->setText(EngineText(label));
+  Text1->setText(Text(wl));
+  Label12->setText(Text(deviation));
 }
 
 void PickPeakAtClick() {

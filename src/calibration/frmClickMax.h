@@ -4,11 +4,11 @@
 // that give the peak its wavelength, remove it, or leave. One modeless window serves both arcs;
 // it works on CurrentSlot and MaxPix.
 
+#include "platform/control_table.h"
 #include "platform/form.h"
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QScrollBar;
 
 namespace tolmek {
@@ -31,6 +31,7 @@ class frmClickMax : public Form {
   void Form_Unload() override;
 
  private:
+  ControlTable controls_;
   QLabel* Label3 = nullptr;
   QLabel* Label5 = nullptr;
   QLabel* Label8 = nullptr;

@@ -6,8 +6,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
-#include <QPushButton>
-#include <algorithm>
 
 #include "base/convert.h"
 #include "calibration/arc_plot.h"
@@ -17,10 +15,11 @@
 #include "core/plotframe.h"
 #include "core/port.h"
 #include "core/store.h"
+#include "platform/control_table.h"
 #include "platform/controls.h"
+#include "platform/engine_text.h"
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"
-#include "platform/engine_text.h"
 #include "viewers/help.h"
 #include "viewers/printing.h"
 
@@ -41,41 +40,41 @@ QString frmPlot_Arc::NameOf(int arc) { return arc == 2 ? QStringLiteral("frmPlot
 frmPlot_Arc::frmPlot_Arc(int arc) : Form(NameOf(arc), new TwipCanvas), arc_(arc == 2 ? 2 : 1) {
   canvas_ = static_cast<TwipCanvas*>(Surface());
   setWindowTitle(arc_ == 1 ? QStringLiteral("Plot Arc1") : QStringLiteral("Plot Arc2"));
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPointSizeF(8);
-  setFont(font);
+  SetWindowFont(this, 8);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, arc_ == 1 ? QColor(Qt::white) : pal.color(QPalette::Base));
   setPalette(pal);
 
-  QWidget* s = canvas_;
-  auto label = [s](const char* name, const char* caption, bool readOut) {
-    return NewLabel(s, name, caption, readOut);
-  };
-  Label5 = label("Label5", "Column", false);
-  Label7 = label("Label7", "", true);
-  Label9 = label("Label9", "Intens.", false);
-  Label10 = label("Label10", "", true);
-  Label12 = label("Label12", "WaveL", false);
-  Label14 = label("Label14", "(Ang.)", false);
-  Label11 = label("Label11", "", true);
-  Label13 = label("Label13", "", false);
-  Label15 = label("Label15", "", false);
-  Label16 = label("Label16", "", false);
-
-  auto button = [this, s](const char* name, const char* caption, void (frmPlot_Arc::*handler)()) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), s);
-    b->setObjectName(QString::fromLatin1(name));
-    connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-    return b;
-  };
-  Command1 = button("Command1", "Calc. Fit", &frmPlot_Arc::Command1_Click);
-  Command2 = button("Command2", "Delete All IDs", &frmPlot_Arc::Command2_Click);
-  Command3 = button("Command3", "OK", &frmPlot_Arc::Command3_Click);
-  Command4 = button("Command4", "Save Mask", &frmPlot_Arc::Command4_Click);
-  Command5 = button("Command5", "Load Mask", &frmPlot_Arc::Command5_Click);
-  Command6 = button("Command6", "Apply Mask", &frmPlot_Arc::Command6_Click);
-  Command7 = button("Command7", "Cancel", &frmPlot_Arc::Command7_Click);
+  using K = ControlKind;
+  const auto on = HandlersOf(this);
+  // Every control stands a fixed distance above the stored height of the arc.
+  controls_ = BuildControlTable(
+      canvas_,
+      {
+          {K::kLabel, "Label5", "Column", 120, 0, 735, 255, {}, {}, 1500},
+          {K::kReadOut, "Label7", "", 960, 0, 615, 255, {}, {}, 1500},
+          {K::kLabel, "Label9", "Intens.", 120, 0, 615, 255, {}, {}, 1200},
+          {K::kReadOut, "Label10", "", 840, 0, 975, 255, {}, {}, 1200},
+          {K::kLabel, "Label12", "WaveL", 2040, 0, 735, 255, {}, {}, 1500},
+          {K::kLabel, "Label14", "(Ang.)", 2040, 0, 735, 255, {}, {}, 1250},
+          {K::kReadOut, "Label11", "", 2760, 0, 975, 255, {}, {}, 1400},
+          {K::kLabel, "Label13", "", 5160, 0, 1215, 255, {}, {}, 1100},
+          {K::kLabel, "Label15", "", 6480, 0, 1215, 255, {}, {}, 1500},
+          {K::kLabel, "Label16", "", 9120, 0, 1335, 255, {}, {}, 1500},
+          {K::kButton, "Command1", "Calc. Fit", 7800, 0, 1215, 375, on(&frmPlot_Arc::Command1_Click), {}, 1500},
+          {K::kButton, "Command2", "Delete All IDs", 9120, 0, 1335, 375, on(&frmPlot_Arc::Command2_Click), {}, 1300},
+          {K::kButton, "Command3", "OK", 10560, 0, 975, 375, on(&frmPlot_Arc::Command3_Click), {}, 1500},
+          {K::kButton, "Command4", "Save Mask", 6480, 0, 1215, 375, on(&frmPlot_Arc::Command4_Click), {}, 1300},
+          {K::kButton, "Command5", "Load Mask", 3960, 0, 1095, 375, on(&frmPlot_Arc::Command5_Click), {}, 1300},
+          {K::kButton, "Command6", "Apply Mask", 5160, 0, 1215, 375, on(&frmPlot_Arc::Command6_Click), {}, 1500},
+          {K::kButton, "Command7", "Cancel", 11640, 0, 1095, 375, on(&frmPlot_Arc::Command7_Click), {}, 1300},
+      });
+  Label7 = controls_.Get<QLabel>("Label7");
+  Label10 = controls_.Get<QLabel>("Label10");
+  Label11 = controls_.Get<QLabel>("Label11");
+  Label13 = controls_.Get<QLabel>("Label13");
+  Label15 = controls_.Get<QLabel>("Label15");
+  Label16 = controls_.Get<QLabel>("Label16");
 
   AddPlotFileMenu(
       this, [this] { mPrintSetup_Click(); }, [this] { mPrint_Click(); }, [this] { mExit_Click(); });
@@ -89,8 +88,7 @@ frmPlot_Arc::frmPlot_Arc(int arc) : Form(NameOf(arc), new TwipCanvas), arc_(arc 
   help->setObjectName(one ? QStringLiteral("Arc1Help") : QStringLiteral("mHelpArc2"));
   connect(help, &QAction::triggered, this, [this] { mHelp_Click(); });
 
-  canvas_->OnMouseDown([this](int b, int sh, double x, double y) { Form_MouseDown(b, sh, x, y); });
-  canvas_->OnMouseMove([this](int b, int sh, double x, double y) { Form_MouseMove(b, sh, x, y); });
+  HookCanvasMouse(canvas_, this);
 }
 
 void frmPlot_Arc::Form_Load() {
@@ -103,38 +101,9 @@ void frmPlot_Arc::Form_Load() {
   DrawMarks();
 }
 
-void frmPlot_Arc::LayOut() {
-  struct Slot {
-    QWidget* control;
-    int left, width, height, fromBottom;
-  };
-  const Slot placements[] = {
-      {Command1, 7800, 1215, 375, 1500}, {Command2, 9120, 1335, 375, 1300}, {Command3, 10560, 975, 375, 1500},
-      {Command4, 6480, 1215, 375, 1300}, {Command5, 3960, 1095, 375, 1300}, {Command6, 5160, 1215, 375, 1500},
-      {Command7, 11640, 1095, 375, 1300}, {Label5, 120, 735, 255, 1500},    {Label7, 960, 615, 255, 1500},
-      {Label9, 120, 615, 255, 1200},     {Label10, 840, 975, 255, 1200},    {Label12, 2040, 735, 255, 1500},
-      {Label14, 2040, 735, 255, 1250},   {Label11, 2760, 975, 255, 1400},   {Label13, 5160, 1215, 255, 1100},
-      {Label15, 6480, 1215, 255, 1500},  {Label16, 9120, 1335, 255, 1500},
-  };
-  for (const Slot& c : placements) Place(c.control, c.left, ArcFormHeight[arc_] - c.fromBottom, c.width, c.height);
-}
+void frmPlot_Arc::LayOut() { controls_.Layout(ArcFormHeight[arc_]); }
 
-void frmPlot_Arc::DrawMarks() {
-  const int a = arc_;
-  if (a == 1)
-    canvas_->SetColor(255, 0, 255);
-  else
-    canvas_->SetColor(0, 150, 150);
-  canvas_->SetLineWidth(2);
-  const double L = 0.05 * ArcHeight[a];
-  const int n = std::clamp<int>(NLines[a], 0, kMaxLines);
-  for (int i = 1; i <= n; ++i) {
-    const double x = ArcMarkX(a, LineCentroid[a][i]);
-    canvas_->Line(x, ArcTop[a], x, ArcTop[a] + L);
-  }
-  canvas_->SetColor(0, 0, 0);
-  canvas_->SetLineWidth(1);
-}
+void frmPlot_Arc::DrawMarks() { DrawArcMarks(*canvas_, arc_); }
 
 void frmPlot_Arc::StoreGeometry() {
   Form::StoreGeometry(ArcFormLeft[arc_], ArcFormTop[arc_], ArcFormWidth[arc_], ArcFormHeight[arc_]);

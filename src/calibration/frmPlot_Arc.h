@@ -9,10 +9,10 @@
 #include <QString>
 
 #include "platform/TwipCanvas.h"
+#include "platform/control_table.h"
 #include "platform/form.h"
 
 class QLabel;
-class QPushButton;
 
 namespace tolmek {
 
@@ -54,23 +54,13 @@ class frmPlot_Arc : public Form {
 
   const int arc_;
   TwipCanvas* canvas_;
-  QLabel* Label5 = nullptr;
-  QLabel* Label7 = nullptr;
-  QLabel* Label9 = nullptr;
-  QLabel* Label10 = nullptr;
-  QLabel* Label11 = nullptr;
-  QLabel* Label12 = nullptr;
-  QLabel* Label13 = nullptr;
-  QLabel* Label14 = nullptr;
-  QLabel* Label15 = nullptr;
-  QLabel* Label16 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
-  QPushButton* Command3 = nullptr;
-  QPushButton* Command4 = nullptr;
-  QPushButton* Command5 = nullptr;
-  QPushButton* Command6 = nullptr;
-  QPushButton* Command7 = nullptr;
+  ControlTable controls_;
+  QLabel* Label7 = nullptr;   // column read-out
+  QLabel* Label10 = nullptr;  // intensity read-out
+  QLabel* Label11 = nullptr;  // wavelength read-out
+  QLabel* Label13 = nullptr;  // the mask file
+  QLabel* Label15 = nullptr;  // mask applied
+  QLabel* Label16 = nullptr;  // fit done
 };
 
 // Module-level routines of the arc windows.

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 
 #include "calibration/linefit.h"
 #include "calibration/wldiff.h"
@@ -10,6 +9,7 @@
 #include "core/plotframe.h"
 #include "core/port.h"
 #include "core/store.h"
+#include "platform/control_table.h"
 #include "platform/controls.h"
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"
@@ -33,42 +33,38 @@ QString frmPlot_WL_Diff::NameOf(int arc) { return QString::fromLatin1(WLDiffWind
 frmPlot_WL_Diff::frmPlot_WL_Diff(int arc) : Form(NameOf(arc), new TwipCanvas), arc_(arc == 2 ? 2 : 1) {
   canvas_ = static_cast<TwipCanvas*>(Surface());
   setWindowTitle(QStringLiteral("Plot Wavelength Differences - Arc %1").arg(arc_));
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPointSizeF(8);
-  setFont(font);
+  SetWindowFont(this, 8);
 
-  QWidget* s = canvas_;
-  auto label = [s](const char* name, const char* caption, bool readOut) {
-    return NewLabel(s, name, caption, readOut);
-  };
-  Label5 = label("Label5", "Column", false);
-  Label7 = label("Label7", "", true);
-  Label9 = label("Label9", "Diff = WL(LinFit) - WL(tables)", false);
-  Label10 = label("Label10", "", true);
-  Label12 = label("Label12", "Ang.", false);
-  Label11 = label("Label11", "Dispers.Corr'n Func.", false);
-  Label13 = label("Label13", "", false);
-
-  Combo1 = new QComboBox(s);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
-
-  auto button = [this, s](const char* name, const char* caption, void (frmPlot_WL_Diff::*handler)()) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), s);
-    b->setObjectName(QString::fromLatin1(name));
-    connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-    return b;
-  };
-  Command1 = button("Command1", "Fit Differences", &frmPlot_WL_Diff::Command1_Click);
-  Command3 = button("Command3", "Reset", &frmPlot_WL_Diff::Command3_Click);
-  Command6 = button("Command6", "OK", &frmPlot_WL_Diff::Command6_Click);
-  Command2 = button("Command2", "Cancel", &frmPlot_WL_Diff::Command2_Click);
-  // The program's own selection at load runs the handler too, as a user's choice does.
-  connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
+  using K = ControlKind;
+  const auto on = HandlersOf(this);
+  // Every control stands a fixed distance above the stored height. The program's own selection
+  // in the list at load runs its handler too, as a user's choice does.
+  controls_ = BuildControlTable(
+      canvas_,
+      {
+          {K::kLabel, "Label5", "Column", 120, 0, 975, 255, {}, {}, 1500},
+          {K::kReadOut, "Label7", "", 960, 0, 615, 255, {}, {}, 1500},
+          {K::kLabel, "Label9", "Diff = WL(LinFit) - WL(tables)", 120, 0, 2535, 255, {}, {}, 1200},
+          {K::kReadOut, "Label10", "", 2760, 0, 735, 255, {}, {}, 1200},
+          {K::kLabel, "Label12", "Ang.", 3600, 0, 375, 255, {}, {}, 1200},
+          {K::kLabel, "Label11", "Dispers.Corr'n Func.", 4320, 0, 1935, 255, {}, {}, 1500},
+          {K::kLabel, "Label13", "", 8160, 0, 735, 255, {}, {}, 1500},
+          {K::kComboBoxAnyChange, "Combo1", "", 4320, 0, 1935, 315, on(&frmPlot_WL_Diff::Combo1_Click), {}, 1200},
+          {K::kButton, "Command1", "Fit Differences", 6480, 0, 1575, 495, on(&frmPlot_WL_Diff::Command1_Click), {},
+           1400},
+          {K::kButton, "Command3", "Reset", 8160, 0, 735, 375, on(&frmPlot_WL_Diff::Command3_Click), {}, 1100},
+          {K::kButton, "Command6", "OK", 9000, 0, 855, 495, on(&frmPlot_WL_Diff::Command6_Click), {}, 1400},
+          {K::kButton, "Command2", "Cancel", 9960, 0, 975, 375, on(&frmPlot_WL_Diff::Command2_Click), {}, 1100},
+      });
+  Label7 = controls_.Get<QLabel>("Label7");
+  Label10 = controls_.Get<QLabel>("Label10");
+  Label13 = controls_.Get<QLabel>("Label13");
+  Combo1 = controls_.Get<QComboBox>("Combo1");
 
   AddPlotFileMenu(
       this, [this] { mPrintSetup_Click(); }, [this] { mPrint_Click(); }, [this] { mExit_Click(); });
 
-  canvas_->OnMouseMove([this](int b, int sh, double x, double y) { Form_MouseMove(b, sh, x, y); });
+  HookCanvasMouse(canvas_, this);
 }
 
 void frmPlot_WL_Diff::Form_Load() {
@@ -85,20 +81,7 @@ void frmPlot_WL_Diff::Form_Load() {
   WLDiffPlotBusy = kFalse;
 }
 
-void frmPlot_WL_Diff::LayOut() {
-  struct Slot {
-    QWidget* control;
-    int left, width, height, fromBottom;
-  };
-  const Slot placements[] = {
-      {Label5, 120, 975, 255, 1500},   {Label7, 960, 615, 255, 1500},    {Label11, 4320, 1935, 255, 1500},
-      {Label13, 8160, 735, 255, 1500}, {Command1, 6480, 1575, 495, 1400}, {Command6, 9000, 855, 495, 1400},
-      {Label9, 120, 2535, 255, 1200},  {Label10, 2760, 735, 255, 1200},  {Label12, 3600, 375, 255, 1200},
-      {Combo1, 4320, 1935, 315, 1200}, {Command3, 8160, 735, 375, 1100}, {Command2, 9960, 975, 375, 1100},
-  };
-  const int h = WLDiffFormHeight[arc_];
-  for (const Slot& c : placements) Place(c.control, c.left, h - c.fromBottom, c.width, c.height);
-}
+void frmPlot_WL_Diff::LayOut() { controls_.Layout(WLDiffFormHeight[arc_]); }
 
 void frmPlot_WL_Diff::Form_Resize() {
   if (WLDiffPlotBusy) return;

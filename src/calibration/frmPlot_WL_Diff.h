@@ -7,11 +7,11 @@
 #include <QString>
 
 #include "platform/TwipCanvas.h"
+#include "platform/control_table.h"
 #include "platform/form.h"
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 namespace tolmek {
 
@@ -46,18 +46,11 @@ class frmPlot_WL_Diff : public Form {
  private:
   int arc_;
   TwipCanvas* canvas_;
-  QLabel* Label5 = nullptr;
-  QLabel* Label7 = nullptr;
-  QLabel* Label9 = nullptr;
-  QLabel* Label10 = nullptr;
-  QLabel* Label11 = nullptr;
-  QLabel* Label12 = nullptr;
-  QLabel* Label13 = nullptr;
+  ControlTable controls_;
+  QLabel* Label7 = nullptr;   // column read-out
+  QLabel* Label10 = nullptr;  // difference read-out
+  QLabel* Label13 = nullptr;  // fit done
   QComboBox* Combo1 = nullptr;
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
-  QPushButton* Command3 = nullptr;
-  QPushButton* Command6 = nullptr;
 };
 
 // Registers both windows with the window registry.

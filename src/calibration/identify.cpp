@@ -5,6 +5,7 @@
 
 #include "base/convert.h"
 #include "calibration/centroid.h"
+#include "core/format.h"
 #include "core/frame_extent.h"
 #include "core/lsq.h"
 #include "core/plotframe.h"
@@ -89,6 +90,37 @@ double EstimateAtMaxPix() {
   const int s = CurrentSlot;
   if (!IsArc(s) || MaxPix < 0 || MaxPix > kMaxPixels) return 0;
   return LinIntercept[s] + LinSlope[s] * PeakCentroid[s][MaxPix];
+}
+
+bool ReadoutsAtMaxPix(PeakReadouts& r) {
+  const int s = CurrentSlot;
+  if (!IsArc(s) || MaxPix < 1 || MaxPix > kMaxPixels) return false;
+  r = PeakReadouts{};
+  r.maxPix = TextForm(MaxPix);
+  r.centroid = FormatFixed(PeakCentroid[s][MaxPix], 11, 5);
+  r.error = FormatFixed(PeakCentroidErr[s][MaxPix], 11, 5);
+  r.terms = TextForm(NLines[s]);
+  if (NLines[s] >= 2) {
+    const double est = EstimateAtMaxPix();
+    r.estimate = FormatFixed(est, 11, 5);
+    if (const int best = ProposeTableLine(est)) {
+      r.proposal = best;
+      r.tableWL = FormatFixed(WLTableWL[best], 11, 5);
+      r.tableLabel = WLTableLabel[best];
+      r.deviation = FormatFixed(est - WLTableWL[best], 11, 5);
+    }
+  }
+  r.rms = LinRMS[s] == 0 ? std::string() : FormatFixed(LinRMS[s], 9, 3);
+  return true;
+}
+
+bool TableLineReadouts(int k, const std::string& estimateText, std::string& wl, std::string& label,
+                       std::string& deviation) {
+  if (k < 1 || k > WLTableCount || k > kMaxTable) return false;
+  label = WLTableLabel[k];
+  wl = FormatFixed(WLTableWL[k], 11, 5);
+  deviation = FormatFixed(Val(estimateText) - Val(wl), 11, 5);
+  return true;
 }
 
 UpdateResult UpdateFit(const std::string& wavelengthText, double& est, double& lambda) {

@@ -38,6 +38,22 @@ bool LocatePeakAtClick();
 // more lines).
 double EstimateAtMaxPix();
 
+// What the identification window shows for MaxPix of CurrentSlot, as text. With fewer than two
+// lines there is no estimate and no proposal (their texts are empty); proposal is the table line
+// proposed, 0 for none. False (nothing filled) when the slot is not an arc or MaxPix is no pixel.
+struct PeakReadouts {
+  std::string maxPix, centroid, error;
+  std::string estimate, tableWL, tableLabel, deviation;
+  std::string terms, rms;
+  int proposal = 0;
+};
+bool ReadoutsAtMaxPix(PeakReadouts& r);
+
+// Table line k picked on the identification window's scroll bar: its wavelength and label, and
+// the deviation of the estimate shown from that wavelength. False for no such line.
+bool TableLineReadouts(int k, const std::string& estimateText, std::string& wl, std::string& label,
+                       std::string& deviation);
+
 enum class UpdateResult { kRefused, kIgnored, kStored, kFitted };
 
 // "Update Fit" with the typed wavelength text: checks the range and that MaxPix has a centroid,

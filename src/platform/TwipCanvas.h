@@ -80,4 +80,13 @@ class TwipCanvas : public QWidget, public PlotSurface {
   MouseHandler mouseDown_, mouseMove_, mouseUp_;
 };
 
+// A window's Form_MouseDown (when it has one) and Form_MouseMove hear the canvas's presses and
+// moves.
+template <class W>
+void HookCanvasMouse(TwipCanvas* canvas, W* window) {
+  if constexpr (requires { window->Form_MouseDown(1, 0, 0.0, 0.0); })
+    canvas->OnMouseDown([window](int b, int s, double x, double y) { window->Form_MouseDown(b, s, x, y); });
+  canvas->OnMouseMove([window](int b, int s, double x, double y) { window->Form_MouseMove(b, s, x, y); });
+}
+
 }  // namespace tolmek

@@ -63,8 +63,9 @@ QWidget* NewControl(QWidget* surface, const ControlRow& row) {
       if (handler) QObject::connect(c, &QComboBox::currentIndexChanged, surface, [handler](int) { handler(); });
       return c;
     }
-    case ControlKind::kScrollBar: {
-      auto* s = new QScrollBar(Qt::Horizontal, surface);
+    case ControlKind::kScrollBar:
+    case ControlKind::kVScrollBar: {
+      auto* s = new QScrollBar(row.kind == ControlKind::kScrollBar ? Qt::Horizontal : Qt::Vertical, surface);
       if (handler) QObject::connect(s, &QScrollBar::valueChanged, surface, [handler](int) { handler(); });
       return s;
     }

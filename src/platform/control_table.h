@@ -23,6 +23,7 @@ enum class ControlKind {
   kComboBoxAnyChange,  // handler on every change of the selection, the program's own too
   kOption,    // radio button; handler when it is switched on
   kScrollBar, // horizontal; handler on every change of its value
+  kVScrollBar,  // vertical; handler on every change of its value
   kHLine,     // black line across, as a frame
   kVLine,     // black line down
 };
@@ -72,6 +73,15 @@ class ControlTable {
   QHash<QString, QWidget*> controls_;
   std::vector<FromBottom> fromBottom_;
 };
+
+// The handlers of a window's table rows: HandlersOf(this)(&Window::Command1_Click) runs that
+// member function of the window.
+template <class W>
+auto HandlersOf(W* window) {
+  return [window](void (W::*handler)()) -> std::function<void()> {
+    return [window, handler] { (window->*handler)(); };
+  };
+}
 
 // Builds every row's control on the surface, names and places it, and connects its handler.
 // Two rows of one name throw std::logic_error.

@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QPalette>
 
@@ -19,6 +20,12 @@ QLabel* NewLabel(QWidget* parent, const char* name, const char* caption, bool re
     l->setAutoFillBackground(true);
   }
   return l;
+}
+
+void SetWindowFont(QWidget* window, double points) {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPointSizeF(points);
+  window->setFont(font);
 }
 
 }  // namespace tolmek

@@ -131,6 +131,8 @@ void Form::resizeEvent(QResizeEvent* event) {
 
 void RegisterForm(const QString& name, FormFactory factory) { Factories()[name] = std::move(factory); }
 
+bool IsRegisteredForm(const QString& name) { return Factories().contains(name); }
+
 Form* FindForm(const QString& name) {
   auto& l = Loaded();
   auto it = l.find(name);

@@ -69,6 +69,7 @@ class Form : public QMainWindow {
 
 using FormFactory = std::function<Form*()>;
 void RegisterForm(const QString& name, FormFactory factory);
+bool IsRegisteredForm(const QString& name);
 // The loaded window of that name, or nullptr.
 Form* FindForm(const QString& name);
 // The window of that name, loaded (hidden) if it is not; nullptr for an unknown name.

@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -17,31 +15,16 @@
 #include "core/plotframe.h"
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
+#include "platform/control_table.h"
 #include "platform/controls.h"
+#include "platform/engine_text.h"
 #include "platform/plotmenu.h"
 #include "reduction/row_plot.h"
-#include "platform/engine_text.h"
 #include "viewers/printing.h"
 
 namespace tolmek {
 
 namespace {
-
-// Controls below the plot: design Left, Width, Height, and Top as an offset from the stored
-// window height.
-struct ControlPlace {
-  const char* name;
-  int left, width, height, fromBottom;
-};
-
-constexpr ControlPlace kPlaces[] = {
-    {"VScroll1", 120, 255, 1095, 1900},  {"Label11", 3000, 735, 255, 1400},  {"HScroll1", 3840, 1935, 255, 1400},
-    {"Command4", 6960, 855, 615, 1400},  {"Command5", 7920, 975, 255, 1400}, {"Command7", 9000, 1095, 615, 1400},
-    {"Label14", 6000, 735, 255, 1350},   {"Label5", 480, 495, 255, 1300},    {"Label12", 1320, 495, 255, 1300},
-    {"Label9", 1920, 855, 255, 1300},    {"Command1", 3000, 735, 375, 1150}, {"Label7", 480, 495, 255, 1100},
-    {"Label13", 1320, 495, 255, 1100},   {"Label10", 1920, 855, 255, 1100},  {"Text1", 6000, 735, 285, 1100},
-    {"Command2", 3840, 615, 255, 1050},  {"Command3", 4560, 1215, 255, 1050}, {"Command6", 7920, 975, 255, 1050},
-};
 
 frmPlot_Row* Window() { return static_cast<frmPlot_Row*>(FindForm(QString::fromLatin1(frmPlot_Row::kName))); }
 
@@ -76,9 +59,7 @@ void PlotRow() {
     return;
   }
   // A first load sets the zoom to the whole row.
-  RowXMin = ZoomFirstCol - 1;
-  RowXMax = ZoomLastCol;
-  RowXSpan = RowXMax - RowXMin;
+  SetRowXAxis();
   w->SyncRowScrollBar();
   w->ShowRowNumber();
   w->ShowForm();
@@ -95,62 +76,49 @@ void RedrawRowPlot() {
 
 frmPlot_Row::frmPlot_Row() : Form(QString::fromLatin1(kName), new TwipCanvas) {
   canvas_ = static_cast<TwipCanvas*>(Form::Surface());
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPointSizeF(8);
-  setFont(font);
+  SetWindowFont(this, 8);
   BuildControls();
   BuildMenus();
-  canvas_->OnMouseDown([this](int b, int s, double x, double y) { Form_MouseDown(b, s, x, y); });
-  canvas_->OnMouseMove([this](int b, int s, double x, double y) { Form_MouseMove(b, s, x, y); });
+  HookCanvasMouse(canvas_, this);
 }
 
 void frmPlot_Row::BuildControls() {
-  QWidget* s = canvas_;
-  auto* instructions =
-      NewLabel(s, "Label16", " Left-click to select range for zoom; Right-click to select pixels to zap.", false);
-  Form::Place(instructions, 840, 0, 8175, 255);
-
-  NewLabel(s, "Label5", "Row", false);
-  Label7 = NewLabel(s, "Label7", "", true);
-  NewLabel(s, "Label12", "Col", false);
-  Label13 = NewLabel(s, "Label13", "", true);
-  NewLabel(s, "Label9", "Pix val.", false);
-  Label10 = NewLabel(s, "Label10", "", true);
-  NewLabel(s, "Label11", "Zoom", false);
-  NewLabel(s, "Label14", "Mean of ..", false);
-
-  VScroll1 = new QScrollBar(Qt::Vertical, s);
-  VScroll1->setObjectName(QStringLiteral("VScroll1"));
-  connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { VScroll1_Change(); });
-  HScroll1 = new QScrollBar(Qt::Horizontal, s);
-  HScroll1->setObjectName(QStringLiteral("HScroll1"));
-  connect(HScroll1, &QScrollBar::valueChanged, this, [this](int) { HScroll1_Change(); });
-
-  Text1 = new QLineEdit(QStringLiteral("3"), s);
-  Text1->setObjectName(QStringLiteral("Text1"));
-
-  auto button = [this, s](const char* name, const char* caption, void (frmPlot_Row::*handler)()) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), s);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-  };
-  button("Command1", "IN", &frmPlot_Row::Command1_Click);
-  button("Command2", "Out", &frmPlot_Row::Command2_Click);
-  button("Command3", "Full row", &frmPlot_Row::Command3_Click);
-  button("Command4", "ZAP!", &frmPlot_Row::Command4_Click);
-  button("Command5", "Deselect", &frmPlot_Row::Command5_Click);
-  button("Command6", "Undo", &frmPlot_Row::Command6_Click);
-  button("Command7", "Return", &frmPlot_Row::Command7_Click);
-
-  // Kept at their design place below the visible part of the window; nothing reads them.
-  const char* const options[][2] = {{"Option1", "Fixed"}, {"Option2", "Auto"}};
-  const int lefts[] = {3000, 3840};
-  for (int i = 0; i < 2; ++i) {
-    auto* o = new QRadioButton(QString::fromLatin1(options[i][1]), s);
-    o->setObjectName(QString::fromLatin1(options[i][0]));
-    Form::Place(o, lefts[i], 11040, 855, 255);
-  }
+  using K = ControlKind;
+  const auto on = HandlersOf(this);
+  // Below the plot every control stands a fixed distance above the stored height; the two
+  // options keep their place below the visible part of the window, and nothing reads them.
+  controls_ = BuildControlTable(
+      canvas_,
+      {
+          {K::kLabel, "Label16", " Left-click to select range for zoom; Right-click to select pixels to zap.", 840, 0,
+           8175, 255},
+          {K::kLabel, "Label5", "Row", 480, 0, 495, 255, {}, {}, 1300},
+          {K::kReadOut, "Label7", "", 480, 0, 495, 255, {}, {}, 1100},
+          {K::kLabel, "Label12", "Col", 1320, 0, 495, 255, {}, {}, 1300},
+          {K::kReadOut, "Label13", "", 1320, 0, 495, 255, {}, {}, 1100},
+          {K::kLabel, "Label9", "Pix val.", 1920, 0, 855, 255, {}, {}, 1300},
+          {K::kReadOut, "Label10", "", 1920, 0, 855, 255, {}, {}, 1100},
+          {K::kLabel, "Label11", "Zoom", 3000, 0, 735, 255, {}, {}, 1400},
+          {K::kLabel, "Label14", "Mean of ..", 6000, 0, 735, 255, {}, {}, 1350},
+          {K::kVScrollBar, "VScroll1", "", 120, 0, 255, 1095, on(&frmPlot_Row::VScroll1_Change), {}, 1900},
+          {K::kScrollBar, "HScroll1", "", 3840, 0, 1935, 255, on(&frmPlot_Row::HScroll1_Change), {}, 1400},
+          {K::kTextBox, "Text1", "3", 6000, 0, 735, 285, {}, {}, 1100},
+          {K::kButton, "Command1", "IN", 3000, 0, 735, 375, on(&frmPlot_Row::Command1_Click), {}, 1150},
+          {K::kButton, "Command2", "Out", 3840, 0, 615, 255, on(&frmPlot_Row::Command2_Click), {}, 1050},
+          {K::kButton, "Command3", "Full row", 4560, 0, 1215, 255, on(&frmPlot_Row::Command3_Click), {}, 1050},
+          {K::kButton, "Command4", "ZAP!", 6960, 0, 855, 615, on(&frmPlot_Row::Command4_Click), {}, 1400},
+          {K::kButton, "Command5", "Deselect", 7920, 0, 975, 255, on(&frmPlot_Row::Command5_Click), {}, 1400},
+          {K::kButton, "Command6", "Undo", 7920, 0, 975, 255, on(&frmPlot_Row::Command6_Click), {}, 1050},
+          {K::kButton, "Command7", "Return", 9000, 0, 1095, 615, on(&frmPlot_Row::Command7_Click), {}, 1400},
+          {K::kOption, "Option1", "Fixed", 3000, 11040, 855, 255},
+          {K::kOption, "Option2", "Auto", 3840, 11040, 855, 255},
+      });
+  Label7 = controls_.Get<QLabel>("Label7");
+  Label10 = controls_.Get<QLabel>("Label10");
+  Label13 = controls_.Get<QLabel>("Label13");
+  Text1 = controls_.Get<QLineEdit>("Text1");
+  HScroll1 = controls_.Get<QScrollBar>("HScroll1");
+  VScroll1 = controls_.Get<QScrollBar>("VScroll1");
 }
 
 void frmPlot_Row::BuildMenus() {
@@ -164,11 +132,7 @@ void frmPlot_Row::BuildMenus() {
   connect(mRestoreAfterZap, &QAction::triggered, this, [this] { mRestoreAfterZap_Click(); });
 }
 
-void frmPlot_Row::Layout() {
-  const double h = RowFormHeight;
-  for (const ControlPlace& p : kPlaces)
-    if (QWidget* c = Control(QString::fromLatin1(p.name))) Form::Place(c, p.left, h - p.fromBottom, p.width, p.height);
-}
+void frmPlot_Row::Layout() { controls_.Layout(RowFormHeight); }
 
 void frmPlot_Row::StoreGeometry() { Form::StoreGeometry(RowFormLeft, RowFormTop, RowFormWidth, RowFormHeight); }
 

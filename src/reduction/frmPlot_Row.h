@@ -4,6 +4,7 @@
 // "Full row" and the zoom scroll bar choose the columns shown; right clicks select a run of bad
 // pixels, which "ZAP!" replaces by the mean of their neighbours and "Undo" puts back.
 
+#include "platform/control_table.h"
 #include "platform/form.h"
 
 class QAction;
@@ -69,6 +70,7 @@ class frmPlot_Row : public Form {
   void DrawZapMarks();
 
   TwipCanvas* canvas_;
+  ControlTable controls_;
   QLabel* Label7 = nullptr;   // row read-out
   QLabel* Label10 = nullptr;  // value read-out
   QLabel* Label13 = nullptr;  // column read-out

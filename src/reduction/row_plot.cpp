@@ -64,6 +64,12 @@ void EmptyZapRangeAtLoad() {
 
 bool LastRowInFrame() { return LastRow >= 1 && LastRow <= FrameRows(); }
 
+void SetRowXAxis() {
+  RowXMin = ZoomFirstCol - 1;
+  RowXMax = ZoomLastCol;
+  RowXSpan = RowXMax - RowXMin;
+}
+
 RowPlotChoice PrepareRowPlot() {
   const int rows = FrameRows(), cols = FrameCols();
   if (rows < 1) return RowPlotChoice::kNothing;
@@ -77,9 +83,7 @@ RowPlotChoice PrepareRowPlot() {
     ZoomFirstCol = 1;
     ZoomLastCol = static_cast<int16_t>(cols);
   }
-  RowXMin = ZoomFirstCol - 1;
-  RowXMax = ZoomLastCol;
-  RowXSpan = RowXMax - RowXMin;
+  SetRowXAxis();
   if (cols < 2) return RowPlotChoice::kNothing;
 
   double lo = 99999, hi = -99999;

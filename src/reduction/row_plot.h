@@ -33,6 +33,8 @@ enum class RowPlotChoice {
 // and the box. After a refusal CurRow is LastRow when that is a row of the frame, else the row
 // asked for, held to the frame.
 RowPlotChoice PrepareRowPlot();
+// The x axis from the zoom: ZoomFirstCol - 1 to ZoomLastCol.
+void SetRowXAxis();
 // LastRow is a row of the present frame (so a refusal can go back to it).
 bool LastRowInFrame();
 

@@ -19,6 +19,7 @@
 #include "core/store.h"
 #include "platform/app_exit.h"
 #include "platform/control_table.h"
+#include "platform/controls.h"
 #include "base/convert.h"
 #include "base/errors.h"
 #include "base/files.h"
@@ -52,9 +53,7 @@ QString BoxText(double v) { return QString::fromStdString(TrimmedTextForm(v)); }
 
 frmMain::frmMain() : Form(QStringLiteral("frmMain")) {
   setWindowTitle(QStringLiteral("Tolmek"));
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPointSizeF(8);
-  setFont(font);
+  SetWindowFont(this, 8);
   QPalette pal = Surface()->palette();
   pal.setColor(QPalette::Window, kBackColour);
   Surface()->setPalette(pal);
@@ -68,7 +67,7 @@ QPushButton* frmMain::Command(int n) const { return controls_.Get<QPushButton>(Q
 
 void frmMain::BuildControls() {
   using K = ControlKind;
-  auto on = [this](void (frmMain::*handler)()) { return [this, handler] { (this->*handler)(); }; };
+  const auto on = HandlersOf(this);
   // Labels are 255 twips high but the title (375), buttons 375, boxes 285.
   controls_ = BuildControlTable(
       Surface(),

@@ -21,6 +21,7 @@
 #include "shell/filedialogs.h"
 #include "shell/register_forms.h"
 #include "support/fits_fixture.h"
+#include "support/qt_window_test.h"
 #include "support/tempdir.h"
 
 using namespace tolmek;
@@ -39,27 +40,13 @@ std::string Object() {
   return FitsBytes(cards, data);
 }
 
-class StepEleven : public ::testing::Test {
+class StepEleven : public WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ClearErrorText();
-    dir = std::make_unique<TempDir>();
+    WindowTest::SetUp();
+    WorkInTempDir();
     WriteFile(dir->File("obj.fts"), Object());
-    SetMessageFunction([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
-    SetEndProgramFunction([] {});
-    RegisterAllForms();
-    main = LoadForm("frmMain");
-    main->ShowForm();
-    messages.clear();  // start-up notes: no settings file, no wavelength table here
-  }
-  void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetUi(nullptr);
-    dir.reset();
+    main = OpenMainWindow();
   }
   void Click(const char* name) { QTest::mouseClick(main->findChild<QPushButton*>(name), Qt::LeftButton); }
   bool Enabled(const char* name) { return main->findChild<QPushButton*>(name)->isEnabled(); }
@@ -79,8 +66,6 @@ class StepEleven : public ::testing::Test {
     ASSERT_TRUE(messages.empty()) << messages.front();
   }
 
-  std::unique_ptr<TempDir> dir;
-  std::vector<std::string> messages;
   Form* main = nullptr;
 };
 

@@ -33,6 +33,7 @@
 #include "shell/qt_port.h"
 #include "shell/register_forms.h"
 #include "shell/settings.h"
+#include "support/qt_window_test.h"
 #include "support/recording_port.h"
 
 using namespace tolmek;
@@ -47,14 +48,15 @@ int P(double twips) { return TwipsToPixels(twips); }
 // The highest sample of each fixture line.
 int Top(const FixtureLine& l) { return static_cast<int>(std::lround(l.centre)); }
 
-class ArcWindow : public CalibrationTest {
+class ArcWindow : public WindowTest {
  protected:
   void SetUp() override {
-    CalibrationTest::SetUp();
+    WindowTest::SetUp();
+    FillErrorText();
+    RecordInstead(port);
+    SetFixtureArcWindows();
     SetSettingsDefaults();
-    RegisterAllForms();
     SetMessageFunction([this](QWidget*, const QString& text) { port.messages.push_back(text.toStdString()); });
-    SetEndProgramFunction([] {});
     for (int s : {1, 2}) LoadArc(s, kFixturePixels, FixtureArc);
     // The fixture's lines, shuffled, with decoys 30 A off and a name that looks like markup.
     const double decoy = 30;
@@ -68,13 +70,6 @@ class ArcWindow : public CalibrationTest {
       WLTableLabel[WLTableCount] = k == 2 ? "<b>Ar</b>" : "Fe" + std::to_string(k);
     }
   }
-  void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    CalibrationTest::TearDown();
-  }
 
   frmPlot_Arc* Open(int arc) {
     PlotArc(arc);
@@ -86,9 +81,7 @@ class ArcWindow : public CalibrationTest {
   static frmClickMax* ClickMax() { return static_cast<frmClickMax*>(FindForm("frmClickMax")); }
   template <class T>
   static T* C(QWidget* w, const char* name) {
-    T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    EXPECT_NE(c, nullptr) << name;
-    return c;
+    return Child<T>(w, name);
   }
   static QString Text(QWidget* w, const char* name) {
     if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
@@ -131,6 +124,8 @@ class ArcWindow : public CalibrationTest {
     if (NLines[w->Arc()] < 2) Type(c, "Text1", QString::fromStdString(FormatFixed(wl, 11, 4)));
     Click(c, done ? "Command3" : "Command1");
   }
+
+  RecordingPort port;
 };
 
 TEST_F(ArcWindow, TheTwoWindowsLoadWithTheirOwnNamesAndPlaces) {
@@ -154,31 +149,18 @@ TEST_F(ArcWindow, TheTwoWindowsLoadWithTheirOwnNamesAndPlaces) {
   EXPECT_EQ(Text(one, "Label15"), "");
   EXPECT_EQ(Text(two, "Label16"), "");
 
-  struct Control {
-    const char* name;
-    const char* text;
-    int left, width, height, fromBottom;
-  };
-  const Control controls[] = {
-      {"Command1", "Calc. Fit", 7800, 1215, 375, 1500},   {"Command2", "Delete All IDs", 9120, 1335, 375, 1300},
-      {"Command3", "OK", 10560, 975, 375, 1500},          {"Command4", "Save Mask", 6480, 1215, 375, 1300},
-      {"Command5", "Load Mask", 3960, 1095, 375, 1300},   {"Command6", "Apply Mask", 5160, 1215, 375, 1500},
-      {"Command7", "Cancel", 11640, 1095, 375, 1300},     {"Label5", "Column", 120, 735, 255, 1500},
-      {"Label7", "", 960, 615, 255, 1500},                {"Label9", "Intens.", 120, 615, 255, 1200},
-      {"Label10", "", 840, 975, 255, 1200},               {"Label12", "WaveL", 2040, 735, 255, 1500},
-      {"Label14", "(Ang.)", 2040, 735, 255, 1250},        {"Label11", "", 2760, 975, 255, 1400},
-      {"Label13", "<i>lines</i>.txt", 5160, 1215, 255, 1100}, {"Label15", "DONE!", 6480, 1215, 255, 1500},
-      {"Label16", "", 9120, 1335, 255, 1500},
-  };
-  for (const Control& c : controls) {
-    QWidget* widget = C<QWidget>(two, c.name);
-    ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->geometry(), QRect(P(c.left), P(6600 - c.fromBottom), P(c.width), P(c.height))) << c.name;
-    QString text;
-    if (auto* l = qobject_cast<QLabel*>(widget)) text = l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(widget)) text = b->text();
-    EXPECT_EQ(text.toStdString(), c.text) << c.name;
-  }
+  // Tops as distances above the window's height.
+  ExpectControls(two, {
+      {"Command1", "Calc. Fit", 7800, 1500, 1215, 375},   {"Command2", "Delete All IDs", 9120, 1300, 1335, 375},
+      {"Command3", "OK", 10560, 1500, 975, 375},          {"Command4", "Save Mask", 6480, 1300, 1215, 375},
+      {"Command5", "Load Mask", 3960, 1300, 1095, 375},   {"Command6", "Apply Mask", 5160, 1500, 1215, 375},
+      {"Command7", "Cancel", 11640, 1300, 1095, 375},     {"Label5", "Column", 120, 1500, 735, 255},
+      {"Label7", "", 960, 1500, 615, 255},                {"Label9", "Intens.", 120, 1200, 615, 255},
+      {"Label10", "", 840, 1200, 975, 255},               {"Label12", "WaveL", 2040, 1500, 735, 255},
+      {"Label14", "(Ang.)", 2040, 1250, 735, 255},        {"Label11", "", 2760, 1400, 975, 255},
+      {"Label13", "<i>lines</i>.txt", 5160, 1100, 1215, 255}, {"Label15", "DONE!", 6480, 1500, 1215, 255},
+      {"Label16", "", 9120, 1500, 1335, 255},
+  }, 6600);
   EXPECT_EQ(C<QLabel>(one, "Label3")->text(), "Column");
 
   auto entries = [](QWidget* w, const char* menu) {

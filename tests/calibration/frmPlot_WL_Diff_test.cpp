@@ -35,6 +35,7 @@
 #include "shell/filedialogs.h"
 #include "shell/register_forms.h"
 #include "support/fits_fixture.h"
+#include "support/qt_window_test.h"
 #include "support/tempdir.h"
 
 using namespace tolmek;
@@ -62,39 +63,16 @@ bool Near(const QImage& img, double x, double y, const QColor& colour, int reach
   return false;
 }
 
-int Count(const QImage& img, const QColor& colour) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if (img.pixelColor(x, y) == colour) ++n;
-  return n;
-}
-
-class DifferenceWindow : public ::testing::Test {
+class DifferenceWindow : public WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ResetPlotFrame();
-    ClearErrorText();
-    dir = std::make_unique<TempDir>();
+    WindowTest::SetUp();
+    WorkInTempDir();
     WriteFile(dir->File("WL_Table.txt"), "header\r\n4046.56 Hg I\r\n");
     WriteFile(dir->File("arc1.fts"), ArcFile(0));
     WriteFile(dir->File("arc1b.fts"), ArcFile(0.4));
     ResetStore();
-    SetMessageFunction([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
-    SetEndProgramFunction([] {});
-    RegisterAllForms();
-    main = LoadForm("frmMain");
-    main->ShowForm();
-    messages.clear();  // no settings file here: the defaults message
-  }
-  void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetUi(nullptr);
-    dir.reset();
+    main = OpenMainWindow();
   }
 
   // Reads a file into slot 1 as step 8's "Load ..." does, and plots it as "Plot Arc 1" does.
@@ -128,9 +106,7 @@ class DifferenceWindow : public ::testing::Test {
   void Click(Form* f, const char* name) { QTest::mouseClick(f->findChild<QPushButton*>(name), Qt::LeftButton); }
   void ChoosePower(int power) { Diff()->findChild<QComboBox*>("Combo1")->setCurrentIndex(power - 2); }
 
-  std::unique_ptr<TempDir> dir;
   Form* main = nullptr;
-  std::vector<std::string> messages;
 };
 
 TEST_F(DifferenceWindow, OneMaskCalibratesALaterArc) {

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/convert.h"
 #include "calibration/arc_plot.h"
 #include "calibration/centroid.h"
 #include "calibration_test.h"
+#include "core/format.h"
 #include "core/lsq.h"
 #include "core/store.h"
 
@@ -266,6 +268,59 @@ TEST_F(Identify, DeleteAllIDsClearsTheArcOnly) {
   MaxPix = 200;
   double est = 0, lambda = 0;
   EXPECT_EQ(UpdateFit("5000", est, lambda), UpdateResult::kRefused);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Identify, ReadOutsOfTheIdentificationWindow) {
+  PeakReadouts r;
+  CurrentSlot = 3;
+  MaxPix = 10;
+  EXPECT_FALSE(ReadoutsAtMaxPix(r));
+  CurrentSlot = 1;
+  MaxPix = 0;
+  EXPECT_FALSE(ReadoutsAtMaxPix(r));
+
+  MaxPix = 403;
+  PeakCentroid[1][403] = 402.65;
+  PeakCentroidErr[1][403] = 0.0125;
+  NLines[1] = 1;
+  ASSERT_TRUE(ReadoutsAtMaxPix(r));
+  EXPECT_EQ(r.maxPix, " 403");
+  EXPECT_EQ(r.centroid, FormatFixed(402.65, 11, 5));
+  EXPECT_EQ(r.error, FormatFixed(0.0125, 11, 5));
+  EXPECT_EQ(r.terms, " 1");
+  EXPECT_EQ(r.estimate, "");
+  EXPECT_EQ(r.proposal, 0);
+  EXPECT_EQ(r.rms, "");
+
+  NLines[1] = 2;
+  LinIntercept[1] = 4000;
+  LinSlope[1] = 0.5;
+  LinRMS[1] = 0.25;
+  WLTableCount = 2;
+  WLTableWL[1] = 4100;
+  WLTableLabel[1] = "Fe";
+  WLTableWL[2] = 4202;
+  WLTableLabel[2] = "<b>Ar</b>";
+  ASSERT_TRUE(ReadoutsAtMaxPix(r));
+  const double est = 4000 + 0.5 * 402.65;
+  EXPECT_EQ(r.estimate, FormatFixed(est, 11, 5));
+  EXPECT_EQ(r.proposal, 2);
+  EXPECT_EQ(r.tableWL, FormatFixed(4202, 11, 5));
+  EXPECT_EQ(r.tableLabel, "<b>Ar</b>");
+  EXPECT_EQ(r.deviation, FormatFixed(est - 4202, 11, 5));
+  EXPECT_EQ(r.rms, FormatFixed(0.25, 9, 3));
+
+  std::string wl, label, deviation;
+  EXPECT_FALSE(TableLineReadouts(0, r.estimate, wl, label, deviation));
+  EXPECT_FALSE(TableLineReadouts(3, r.estimate, wl, label, deviation));
+  ASSERT_TRUE(TableLineReadouts(1, r.estimate, wl, label, deviation));
+  EXPECT_EQ(wl, FormatFixed(4100, 11, 5));
+  EXPECT_EQ(label, "Fe");
+  EXPECT_EQ(deviation, FormatFixed(Val(r.estimate) - 4100, 11, 5));
 }
 
 }  // namespace

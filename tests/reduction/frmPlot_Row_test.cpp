@@ -34,6 +34,7 @@
 #include "reduction/row_plot.h"
 #include "shell/register_forms.h"
 #include "support/fits_fixture.h"
+#include "support/qt_window_test.h"
 #include "support/tempdir.h"
 
 using namespace tolmek;
@@ -53,27 +54,13 @@ double Hit(int r, int c) {
   return Sky(r, c);
 }
 
-class RowWindow : public ::testing::Test {
+class RowWindow : public test::WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ResetPlotFrame();
-    dir_ = std::make_unique<test::TempDir>();
-    SetMessageFunction([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
-    SetEndProgramFunction([] {});
-    RegisterAllForms();
-    main_ = LoadForm("frmMain");
-    main_->ShowForm();
+    WindowTest::SetUp();
+    WorkInTempDir();
+    main_ = OpenMainWindow();
     main_->MoveTo(0, 7500);  // out of the row window's way
-    messages.clear();        // the start-up's note about the missing settings file
-  }
-  void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetUi(nullptr);
-    dir_.reset();
   }
 
   // A frame in slot 0 as the 2-D reader leaves it.
@@ -106,15 +93,11 @@ class RowWindow : public ::testing::Test {
 
   template <class T>
   T* W(const char* name) const {
-    T* c = win_->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
+    return Child<T>(win_, name);
   }
   template <class T>
   T* M(const char* name) const {
-    T* c = main_->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
+    return Child<T>(main_, name);
   }
   std::string Text(const char* label) const { return W<QLabel>(label)->text().toStdString(); }
   void Click(const char* name) { QTest::mouseClick(W<QPushButton>(name), Qt::LeftButton); }
@@ -159,18 +142,9 @@ class RowWindow : public ::testing::Test {
     for (int y = P(RowTop) + 2; y < P(RowBottom) - 2; y += 7, ++total) blue += img.pixelColor(P(x), y) == kBlue;
     return blue > total * 9 / 10;
   }
-  static int Count(const QImage& img, const QColor& colour) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == colour;
-    return n;
-  }
-
-  std::vector<std::string> messages;
   Form* main_ = nullptr;
   frmPlot_Row* win_ = nullptr;
   TwipCanvas* canvas_ = nullptr;
-  std::unique_ptr<test::TempDir> dir_;
 };
 
 }  // namespace
@@ -187,35 +161,19 @@ TEST_F(RowWindow, FixTraceOpensTheRowWithEveryControl) {
   EXPECT_EQ(win_->Width(), 14000);
   EXPECT_EQ(win_->Height(), 6000);
 
-  struct Control {
-    const char* name;
-    const char* text;
-    int left, top, width, height;
-  };
-  const Control labels[] = {
+  ExpectControls(win_, {
       {"Label16", " Left-click to select range for zoom; Right-click to select pixels to zap.", 840, 0, 8175, 255},
       {"Label5", "Row", 480, 4700, 495, 255},        {"Label7", "49", 480, 4900, 495, 255},
       {"Label12", "Col", 1320, 4700, 495, 255},      {"Label13", "", 1320, 4900, 495, 255},
       {"Label9", "Pix val.", 1920, 4700, 855, 255},  {"Label10", "", 1920, 4900, 855, 255},
       {"Label11", "Zoom", 3000, 4600, 735, 255},     {"Label14", "Mean of ..", 6000, 4650, 735, 255},
-  };
-  for (const Control& c : labels) {
-    QLabel* l = W<QLabel>(c.name);
-    EXPECT_EQ(l->text().toStdString(), c.text) << c.name;
-    EXPECT_EQ(l->textFormat(), Qt::PlainText) << c.name;
-    EXPECT_EQ(l->geometry(), QRect(P(c.left), P(c.top), P(c.width), P(c.height))) << c.name;
-  }
-  const Control buttons[] = {
+  });
+  ExpectControls(win_, {
       {"Command1", "IN", 3000, 4850, 735, 375},       {"Command2", "Out", 3840, 4950, 615, 255},
       {"Command3", "Full row", 4560, 4950, 1215, 255}, {"Command4", "ZAP!", 6960, 4600, 855, 615},
       {"Command5", "Deselect", 7920, 4600, 975, 255}, {"Command6", "Undo", 7920, 4950, 975, 255},
       {"Command7", "Return", 9000, 4600, 1095, 615},
-  };
-  for (const Control& c : buttons) {
-    QPushButton* b = W<QPushButton>(c.name);
-    EXPECT_EQ(b->text().toStdString(), c.text) << c.name;
-    EXPECT_EQ(b->geometry(), QRect(P(c.left), P(c.top), P(c.width), P(c.height))) << c.name;
-  }
+  });
   EXPECT_EQ(W<QLineEdit>("Text1")->text(), "3");
   EXPECT_EQ(W<QLineEdit>("Text1")->geometry(), QRect(P(6000), P(4900), P(735), P(285)));
 
@@ -409,8 +367,8 @@ TEST_F(RowWindow, CosmicRayZappedUndoneZappedAgainAndSaved) {
   std::string data;
   for (int r = 1; r <= 60; ++r)
     for (int c = 1; c <= 1748; ++c) data += test::BeFloat(static_cast<float>(Hit(r, c)));
-  test::WriteFile(dir_->File("hit.fits"), test::FitsBytes(test::ImageCards(-32, {1748, 60}), data));
-  DataPath = dir_->path();
+  test::WriteFile(dir->File("hit.fits"), test::FitsBytes(test::ImageCards(-32, {1748, 60}), data));
+  DataPath = dir->path();
   SlotFileName[0] = "hit.fits";
   ReadFits2D();
   ASSERT_TRUE(messages.empty()) << messages.front();

@@ -324,3 +324,16 @@ TEST_F(RowPlot, TwoClickZoomTakesTheColumnsInEitherOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RowPlot, XAxisFollowsTheZoom) {
+  ZoomFirstCol = 11;
+  ZoomLastCol = 40;
+  SetRowXAxis();
+  EXPECT_EQ(RowXMin, 10);
+  EXPECT_EQ(RowXMax, 40);
+  EXPECT_EQ(RowXSpan, 30);
+}
+
+}  // namespace

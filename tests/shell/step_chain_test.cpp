@@ -48,18 +48,12 @@ class StepChain : public test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    dir = std::make_unique<TempDir>();
+    WorkInTempDir();
     WriteFile(dir->File("WL_Table.txt"), "header\r\n4046.56 Hg I\r\n");
     WriteFile(dir->File("star.fits"), Frame("HD 12345", false));
     WriteFile(dir->File("cut.fits"), Frame("cut & <b>bold<b>", true));
     WriteFile(dir->File("arc1.fts"), Arc("ThAr 41"));
-    main = LoadForm("frmMain");
-    main->ShowForm();
-    messages.clear();  // no settings file here: the defaults message
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    dir.reset();
+    main = OpenMainWindow();
   }
   void Click(const char* name) { QTest::mouseClick(main->findChild<QPushButton*>(name), Qt::LeftButton); }
   bool Enabled(const char* name) { return main->findChild<QPushButton*>(name)->isEnabled(); }
@@ -74,7 +68,6 @@ class StepChain : public test::WindowTest {
     EXPECT_FALSE(d.isVisible());
   }
 
-  std::unique_ptr<TempDir> dir;
   Form* main = nullptr;
 };
 

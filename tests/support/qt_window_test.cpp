@@ -1,7 +1,12 @@
 #include "support/qt_window_test.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRect>
 #include <QString>
 
 #include "base/errors.h"
@@ -11,6 +16,7 @@
 #include "platform/app_exit.h"
 #include "platform/form.h"
 #include "platform/messagebox.h"
+#include "platform/twips.h"
 #include "reduction/background.h"
 #include "reduction/column_state.h"
 #include "reduction/continuum.h"
@@ -45,6 +51,19 @@ void WindowTest::CheckUnresolvedName(const std::string& window, const std::strin
     ADD_FAILURE() << "window " << window << " has no control named " << control;
 }
 
+void WindowTest::RecordInstead(RecordingPort& port) {
+  port.checkName = [](const std::string& window, const std::string& control) {
+    const QString name = QString::fromStdString(window);
+    if (Form* f = FindForm(name)) {
+      if (!control.empty() && !f->findChild<QObject*>(QString::fromStdString(control)))
+        CheckUnresolvedName(window, control, true);
+    } else if (!IsRegisteredForm(name)) {
+      CheckUnresolvedName(window, control, false);
+    }
+  };
+  SetUi(&port);
+}
+
 void WindowTest::SetUp() {
   ResetAll();
   SetMessageFunction([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
@@ -58,6 +77,46 @@ void WindowTest::TearDown() {
   DestroyAllForms();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ResetAll();
+  dir.reset();
+}
+
+int WindowTest::Count(const QImage& img, const QColor& colour) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == colour;
+  return n;
+}
+
+void WindowTest::ExpectControls(QWidget* window, const std::vector<ExpectedControl>& controls, int windowHeight) {
+  for (const ExpectedControl& c : controls) {
+    QWidget* widget = window ? window->findChild<QWidget*>(QString::fromLatin1(c.name)) : nullptr;
+    if (!widget) {
+      ADD_FAILURE() << "no control " << c.name;
+      continue;
+    }
+    const int top = windowHeight ? windowHeight - c.top : c.top;
+    EXPECT_EQ(widget->geometry(), QRect(TwipsToPixels(c.left), TwipsToPixels(top), TwipsToPixels(c.width),
+                                        TwipsToPixels(c.height)))
+        << c.name;
+    QString text;
+    if (auto* l = qobject_cast<QLabel*>(widget)) {
+      text = l->text();
+      EXPECT_EQ(l->textFormat(), Qt::PlainText) << c.name;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(widget)) text = b->text();
+    if (auto* e = qobject_cast<QLineEdit*>(widget)) text = e->text();
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) text = combo->currentText();
+    EXPECT_EQ(text.toStdString(), c.text) << c.name;
+  }
+}
+
+void WindowTest::WorkInTempDir() { dir = std::make_unique<TempDir>(); }
+
+Form* WindowTest::OpenMainWindow() {
+  Form* main = LoadForm(QStringLiteral("frmMain"));
+  main->ShowForm();
+  messages.clear();
+  return main;
 }
 
 }  // namespace tolmek::test

@@ -6,9 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "support/recording_port.h"
+#include "support/tempdir.h"
+
+namespace tolmek {
+class Form;
+}
 
 namespace tolmek::test {
 
@@ -16,8 +29,6 @@ namespace tolmek::test {
 // tolerated while no window of that name is registered. A registered window is always checked.
 // Strike a name off as its window arrives.
 inline const std::set<std::string> kWindowsNotBuiltYet = {
-    "frmPlot_Row",      "frmPlot_Arc1",     "frmPlot_Arc2", "frmClickMax", "frmPlot_WL_Diff1",
-    "frmPlot_WL_Diff2",
 };
 
 class WindowTest : public ::testing::Test {
@@ -25,14 +36,46 @@ class WindowTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Every module's state back to its start-up values: the store, the plot records, the column,
+  // Every module's state back to its start-up values: the store (which also holds the row,
+  // arc, identification, difference-fit and dispersion state), the plot records, the column,
   // background, crunch and continuum state, the error texts, the date of the history card, the
   // port and the hooks of the message box, the end of the program and the strict port.
   // The viewers' printer: no printer installed, the dialog cancelled, the current one reset.
   static void ResetAll();
   // The strict port's check of one unresolved name.
   static void CheckUnresolvedName(const std::string& window, const std::string& control, bool windowFound);
+  // Puts a recording port in place of the Qt port; the names written to it are still checked:
+  // against the window when it is loaded, against the registered windows when it is not.
+  static void RecordInstead(RecordingPort& port);
 
+  // The named control of a window (a failure, and nullptr, when it has none).
+  template <class T>
+  static T* Child(QWidget* window, const char* name) {
+    T* c = window ? window->template findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+  }
+
+  // How many pixels of the picture have that colour.
+  static int Count(const QImage& img, const QColor& colour);
+
+  // A control as a test expects it: its caption (a label's or button's text, a box's text, a
+  // list's choice) and its place and size, twips.
+  struct ExpectedControl {
+    const char* name;
+    const char* text;
+    int left, top, width, height;
+  };
+  // Checks each control's caption and place, and that a label shows plain text. With a window
+  // height, each top is how far above that height the control stands.
+  static void ExpectControls(QWidget* window, const std::vector<ExpectedControl>& controls, int windowHeight = 0);
+
+  // The test works in a fresh temporary folder, `dir`, left after the windows are gone.
+  void WorkInTempDir();
+  // Loads and shows the main window and forgets the start-up's notes (no settings file here).
+  Form* OpenMainWindow();
+
+  std::unique_ptr<TempDir> dir;
   std::vector<std::string> messages;  // every message box, in order
   int ends = 0;                       // how often the program would have ended
 };

@@ -14,16 +14,19 @@ void RecordingPort::SetBusy(bool b) {
 }
 
 void RecordingPort::SetCaption(const std::string& window, const std::string& text) {
+  if (checkName) checkName(window, "");
   captions_[window] = text;
   events.push_back("Caption " + window + " " + text);
 }
 
 void RecordingPort::SetText(const std::string& window, const std::string& control, const std::string& text) {
+  if (checkName) checkName(window, control);
   texts_[window + "." + control] = text;
   events.push_back("Text " + window + "." + control + " " + text);
 }
 
 void RecordingPort::SetEnabled(const std::string& window, const std::string& control, bool e) {
+  if (checkName) checkName(window, control);
   enabled_[window + "." + control] = e;
   events.push_back(std::string(e ? "Enable " : "Disable ") + window + "." + control);
 }

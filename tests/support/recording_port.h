@@ -1,6 +1,7 @@
 #pragma once
 // A port that records everything the engine asks of the windows.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ class RecordingPort : public UiPort {
   std::string Caption(const std::string& window) const;
   int Enabled(const std::string& window, const std::string& control) const;
   bool WasWritten(const std::string& window, const std::string& control) const;
+
+  // When set, sees every window and control name written (an empty control for a caption).
+  std::function<void(const std::string& window, const std::string& control)> checkName;
 
   std::vector<std::string> messages;
   std::vector<std::string> events;  // every call, in order, as text
