@@ -18,7 +18,7 @@ ensure_packages() {
 }
 
 BUILD_PACKAGES=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-dejavu-core)
-TEST_PACKAGES=(libgtest-dev libgmock-dev python3-astropy python3-numpy fitsverify locales poppler-utils)
+TEST_PACKAGES=(libgtest-dev libgmock-dev python3-astropy python3-numpy python3-specutils fitsverify locales poppler-utils)
 BENCH_PACKAGES=(libbenchmark-dev libcfitsio-dev pkg-config)
 
 # configure_and_build <build dir> [cmake options...]

@@ -111,6 +111,17 @@ for c in [5080.0, 5230.5, 5405.25, 5560.0, 5710.7, 5850.0, 5930.3]:
     worst = max(worst, abs(centre - c))
 print('%.3g' % np.max(np.abs(w - lin) / np.abs(lin)))
 print('%.4f' % worst)
+# specutils, where installed, must see the same wavelengths in Angstroms.
+try:
+    import warnings
+    warnings.simplefilter('ignore')
+    from specutils import Spectrum1D
+except Exception:
+    print('none')
+else:
+    s = Spectrum1D.read(sys.argv[1], format='wcs1d-fits')
+    a = s.spectral_axis.to_value('Angstrom')
+    print('%.3g' % np.max(np.abs(a - lin) / np.abs(lin)))
 )";
 
 class PartTwo : public ::testing::Test {
@@ -326,11 +337,13 @@ TEST_F(PartTwo, FromTwoArcsAndAnObjectToASavedCalibratedSpectrum) {
   std::string out;
   ASSERT_EQ(RunPython(kCheck, {saved}, &out), 0) << out;
   std::istringstream lines(out);
-  std::string wcs, worstLine;
+  std::string wcs, worstLine, specutils;
   std::getline(lines, wcs);
   std::getline(lines, worstLine);
+  std::getline(lines, specutils);
   EXPECT_LT(std::stod(wcs), 1e-9) << "WCS wavelength differs from CRVAL1 + CD1_1 (p - 1)";
   EXPECT_LT(std::stod(worstLine), 0.1) << "a line centre is off its wavelength";
+  if (specutils != "none") EXPECT_LT(std::stod(specutils), 1e-9) << "specutils reads other wavelengths";
 
   REQUIRE_FITSVERIFY();
   std::string report;
