@@ -231,7 +231,8 @@ ReservedType ReservedTypeOf(std::string_view key) {
     return ReservedType::kNumber;
   if (key == "EXTVER" || key == "EXTLEVEL" || alt("WCSAXES")) return ReservedType::kInteger;
   if (key == "BLOCKED") return ReservedType::kLogical;
-  if (key == "TFIELDS" || key == "THEAP" || in(kTables, [&](std::string_view stem) { return Indexed(key, stem, false); }))
+  auto tableIndexed = [&](std::string_view stem) { return Indexed(key, stem, false); };
+  if (key == "TFIELDS" || key == "THEAP" || in(kTables, tableIndexed))
     return ReservedType::kTable;
   return ReservedType::kNone;
 }

@@ -316,8 +316,10 @@ void Save(int slot) {
   // not describe: it goes from the header kept, so that a later save in this type does not
   // take it as its own.
   if (type != declared)
-    for (int k = 1; k <= w.count; ++k)
-      if (fits::CardKeyword(w.card[static_cast<size_t>(k)]) == "BLANK") w.card[static_cast<size_t>(k)] = fits::PadCard("");
+    for (int k = 1; k <= w.count; ++k) {
+      std::string& card = w.card[static_cast<size_t>(k)];
+      if (fits::CardKeyword(card) == "BLANK") card.assign(fits::kCardLength, ' ');
+    }
 
   // The file: cards, END, blanks to the block, samples, zeros to the block.
   const size_t offset = static_cast<size_t>(fits::DataOffsetFor(fits::HeaderBytesFor(static_cast<int>(cards.size()))));

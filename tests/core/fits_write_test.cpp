@@ -829,7 +829,8 @@ for path in sys.argv[1:]:
       for (int i = 1; i <= n1; ++i) Spec[3][i] = Frame2D[1][i] * 3 + 0.5;
     }
     for (int type : c.types) {
-      Written w{c.what, dir.File("odd" + std::to_string(files.size()) + ".fits"), type, n1, rows, {}, c.inFile, c.notInFile};
+      Written w{c.what, dir.File("odd" + std::to_string(files.size()) + ".fits"), type, n1, rows, {},
+                c.inFile, c.notInFile};
       auto stored = [&](double x) { return type == -32 ? static_cast<double>(static_cast<float>(x)) : RoundHalfEven(x); };
       for (int j = 1; j <= rows; ++j)
         for (int i = 1; i <= n1; ++i) w.want.push_back(stored(c.slot == 0 ? Frame2D[j][i] : Spec[c.slot][i]));
