@@ -156,6 +156,129 @@ std::string PadCard(std::string_view card) {
   return out;
 }
 
+namespace {
+
+// `key` is `stem` followed by an index of digits and, where `alternate`, one letter A to Z.
+bool Indexed(std::string_view key, std::string_view stem, bool alternate) {
+  if (key.size() <= stem.size() || key.substr(0, stem.size()) != stem) return false;
+  std::string_view rest = key.substr(stem.size());
+  if (alternate && rest.back() >= 'A' && rest.back() <= 'Z') rest.remove_suffix(1);
+  return !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// `key` is `stem`, digits, "_", digits and, where `alternate`, one letter A to Z (CDi_j, PCi_j).
+bool Matrix(std::string_view key, std::string_view stem, bool alternate) {
+  if (key.size() <= stem.size() || key.substr(0, stem.size()) != stem) return false;
+  std::string_view rest = key.substr(stem.size());
+  const size_t bar = rest.find('_');
+  if (bar == std::string_view::npos || bar == 0) return false;
+  return Indexed(rest.substr(bar + 1), "", alternate) &&
+         std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(bar),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// `key` is `name`, or `name` and one letter A to Z.
+bool WithAlternate(std::string_view key, std::string_view name) {
+  return key == name || (key.size() == name.size() + 1 && key.substr(0, name.size()) == name &&
+                         key.back() >= 'A' && key.back() <= 'Z');
+}
+
+bool Digits(std::string_view s, size_t n, int& v) {
+  if (s.size() < n) return false;
+  v = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (s[i] < '0' || s[i] > '9') return false;
+    v = v * 10 + (s[i] - '0');
+  }
+  return true;
+}
+
+int DaysIn(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+}  // namespace
+
+ReservedType ReservedTypeOf(std::string_view key) {
+  static constexpr std::string_view kStrings[] = {"OBJECT", "TELESCOP", "INSTRUME", "OBSERVER", "ORIGIN", "AUTHOR",
+                                                  "REFERENC", "BUNIT", "EXTNAME", "RADECSYS", "TIMESYS", "TIMEUNIT",
+                                                  "TIMEREF", "TREFPOS", "TREFDIR", "PLEPHEM"};
+  static constexpr std::string_view kStringsAlt[] = {"RADESYS", "WCSNAME", "SPECSYS", "SSYSOBS", "SSYSSRC"};
+  static constexpr std::string_view kIndexedStrings[] = {"CTYPE", "CUNIT", "CNAME"};
+  static constexpr std::string_view kNumbers[] = {"EPOCH", "DATAMAX", "DATAMIN", "MJD-OBS", "MJD-AVG", "MJD-BEG",
+                                                  "MJD-END", "MJDREF", "MJDREFI", "MJDREFF", "RESTFREQ", "TSTART",
+                                                  "TSTOP", "XPOSURE", "TELAPSE", "JEPOCH", "BEPOCH", "TIMEZERO",
+                                                  "TIMEOFFS", "TIMSYER", "TIMRDER", "TIMEDEL", "TIMEPIXR",
+                                                  "OBSGEO-X", "OBSGEO-Y", "OBSGEO-Z"};
+  static constexpr std::string_view kNumbersAlt[] = {"EQUINOX", "LONPOLE", "LATPOLE", "RESTFRQ",
+                                                     "RESTWAV", "VELOSYS", "ZSOURCE"};
+  static constexpr std::string_view kIndexedNumbers[] = {"CRVAL", "CRPIX", "CDELT", "CRDER", "CSYER"};
+  static constexpr std::string_view kTables[] = {"TTYPE", "TFORM", "TUNIT", "TNULL", "TSCAL", "TZERO",
+                                                 "TDISP", "TBCOL", "TDIM"};
+  auto in = [&](const auto& list, auto match) {
+    return std::any_of(std::begin(list), std::end(list), match);
+  };
+  auto is = [&](std::string_view name) { return key == name; };
+  auto alt = [&](std::string_view name) { return WithAlternate(key, name); };
+  auto indexed = [&](std::string_view stem) { return Indexed(key, stem, true); };
+  if (key.substr(0, 4) == "DATE") return ReservedType::kDate;
+  if (in(kStrings, is) || in(kStringsAlt, alt) || in(kIndexedStrings, indexed) || Matrix(key, "PS", true))
+    return ReservedType::kString;
+  if (in(kNumbers, is) || in(kNumbersAlt, alt) || in(kIndexedNumbers, indexed) || Indexed(key, "CROTA", false) ||
+      Matrix(key, "CD", true) || Matrix(key, "PC", true) || Matrix(key, "PV", true))
+    return ReservedType::kNumber;
+  if (key == "EXTVER" || key == "EXTLEVEL" || alt("WCSAXES")) return ReservedType::kInteger;
+  if (key == "BLOCKED") return ReservedType::kLogical;
+  auto tableIndexed = [&](std::string_view stem) { return Indexed(key, stem, false); };
+  if (key == "TFIELDS" || key == "THEAP" || in(kTables, tableIndexed))
+    return ReservedType::kTable;
+  return ReservedType::kNone;
+}
+
+std::string StringValue(std::string_view field) {
+  std::string text;
+  size_t k = field.find_first_not_of(' ');
+  if (k == std::string_view::npos || field[k] != '\'') return text;
+  for (++k; k < field.size(); ++k) {
+    if (field[k] == '\'') {
+      if (k + 1 < field.size() && field[k + 1] == '\'') {
+        text += '\'';
+        ++k;
+        continue;
+      }
+      break;
+    }
+    text += field[k];
+  }
+  const size_t end = text.find_last_not_of(' ');
+  text.resize(end == std::string::npos ? 0 : end + 1);
+  return text;
+}
+
+bool IsFitsDate(std::string_view t) {
+  int year = 0, month = 0, day = 0;
+  if (t.size() == 8 && t[2] == '/' && t[5] == '/') {
+    // DD/MM/YY, a year of the twentieth century.
+    if (!Digits(t, 2, day) || !Digits(t.substr(3), 2, month) || !Digits(t.substr(6), 2, year)) return false;
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysIn(1900 + year, month);
+  }
+  if (t.size() < 10 || t[4] != '-' || t[7] != '-' || !Digits(t, 4, year) || !Digits(t.substr(5), 2, month) ||
+      !Digits(t.substr(8), 2, day))
+    return false;
+  if (month < 1 || month > 12 || day < 1 || day > DaysIn(year, month)) return false;
+  if (t.size() == 10) return true;
+  int hour = 0, minute = 0, second = 0;
+  if (t.size() < 19 || t[10] != 'T' || t[13] != ':' || t[16] != ':' || !Digits(t.substr(11), 2, hour) ||
+      !Digits(t.substr(14), 2, minute) || !Digits(t.substr(17), 2, second))
+    return false;
+  if (hour > 23 || minute > 59 || second > 60) return false;
+  if (t.size() == 19) return true;
+  const std::string_view fraction = t.substr(20);
+  return t[19] == '.' && std::all_of(fraction.begin(), fraction.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string BitPixCardText(int code) {
   switch (code) {
     case 16:

@@ -45,6 +45,18 @@ bool IsValidKeyword(std::string_view card);
 // nothing or a "/" and a comment. kInvalid for anything else.
 ValueKind ParseValue(std::string_view field);
 
+// The value type that the FITS standard fixes for a keyword of a primary header. kDate is a
+// string that must hold a date; kTable marks the keywords of tables, which have no place in a
+// primary header whatever their value.
+enum class ReservedType { kNone, kString, kDate, kNumber, kInteger, kLogical, kTable };
+ReservedType ReservedTypeOf(std::string_view key);
+// The text of the string at the start of a free-format value field ("''" read as one quote,
+// trailing blanks dropped); empty when the field holds no string.
+std::string StringValue(std::string_view field);
+// A date as FITS writes it: "YYYY-MM-DD", optionally "Thh:mm:ss" with a decimal fraction, or
+// the older "DD/MM/YY"; each field within its range.
+bool IsFitsDate(std::string_view text);
+
 // Cards the writers put in for a data-type code (16, 17, 32, -32, -64).
 std::string BitPixCardText(int code);
 std::string BZeroCardText(int code);

@@ -36,6 +36,7 @@ constexpr const char* kNo8Bit =
 constexpr const char* kNoBitPix = "Sorry, this file has no BITPIX card.  Please try again.";
 constexpr const char* kNoData = "Sorry, this file holds no image data.  Please try again.";
 constexpr const char* kNot1D = "Hey, this is not a 1-D file!  Please try again.";
+constexpr const char* kBadScale = "Sorry, this file's BSCALE is 0 or not a finite number.  Please try again.";
 
 // Why a read stopped: a refusal with its own text, or a run-time error number.
 struct Stop {
@@ -105,6 +106,8 @@ Stop ParseHeader(std::string_view file, int count, bool oneD, ParsedHeader& h) {
 
   if ((h.naxis3Card = first("NAXIS3"))) h.naxis3 = Val(h.value[h.naxis3Card]);
   if (int16_t k = first("BSCALE")) h.bscale = Val(h.value[k]);
+  // No scale of 0 can be undone, and none that is not finite gives numbers.
+  if (h.bscale == 0 || !std::isfinite(h.bscale)) return Stop::Refuse(kBadScale);
   if (int16_t k = first("OBJECT")) {
     const std::string& v = h.value[k];
     // Without its quotes; a value too short to have two (OBJECT = 1, a valid card) names none.
@@ -256,7 +259,21 @@ SampleKind KindFor(const ParsedHeader& h) {
   if (h.bitpix == 32) return SampleKind::kInt32;
   if (h.bitpix == -32) return SampleKind::kReal32;
   if (h.bitpix == -64) return SampleKind::kReal64;
-  return std::abs(h.bzero) < 0.00001 ? SampleKind::kInt16 : SampleKind::kInt16Offset;
+  return h.bzero == 32768 && h.bscale == 1 ? SampleKind::kInt16Offset : SampleKind::kInt16;
+}
+
+// Whether the decoded samples still need BSCALE * stored + BZERO: the unsigned offset is
+// decoded exactly, and the DAO variant has its own decoding.
+bool Scaled(const ParsedHeader& h, SampleKind kind) {
+  if (kind == SampleKind::kUnsigned16 || kind == SampleKind::kInt16Offset) return false;
+  return h.bscale != 1 || h.bzero != 0;
+}
+
+// Decodes a run of samples into dst, scaled as the header asks, and returns the largest.
+double DecodeRun(SampleKind kind, bool scaled, const ParsedHeader& h, const unsigned char* src, size_t n,
+                 double* dst) {
+  const double top = fits::DecodeSamples(kind, src, n, dst);
+  return scaled ? fits::ScaleSamples(dst, n, h.bscale, h.bzero) : top;
 }
 
 void CommitHeader(int slot, ParsedHeader& h) {
@@ -347,13 +364,14 @@ bool ReadFits2D() {
     size_t tableEnd = n1 > kMaxCols ? kMaxCols : n2 > kMaxRows ? static_cast<size_t>(kMaxRows) * n1 : total;
     const size_t w = static_cast<size_t>(fits::SampleBytes(kind));
     const size_t cols = static_cast<size_t>(n1);
+    const bool scaled = Scaled(h, kind);
     stop = ReadSamples(in, offset, kind, total, tableEnd, [&](const unsigned char* bytes, size_t n, size_t first) {
       // Runs of samples within one row at a time.
       for (size_t done = 0; done < n;) {
         size_t index = first + done;
         size_t row = index / cols, col = index % cols;
         size_t run = std::min(n - done, cols - col);
-        double largest = fits::DecodeSamples(kind, bytes + done * w, run, &spare[row + 1][col + 1]);
+        double largest = DecodeRun(kind, scaled, h, bytes + done * w, run, &spare[row + 1][col + 1]);
         if (largest > top) top = largest;
         done += run;
       }
@@ -425,10 +443,11 @@ bool ReadFits1D(int16_t& slot) {
   // before the read has succeeded.
   double decoded[kMaxPixels];
   double largest = -HUGE_VAL;
+  const bool scaled = Scaled(h, kind);
   if (stop.ok())
     stop = ReadSamples(in, offset, kind, static_cast<size_t>(n1), kMaxPixels,
                        [&](const unsigned char* bytes, size_t n, size_t first) {
-                         double top = fits::DecodeSamples(kind, bytes, n, decoded + first);
+                         double top = DecodeRun(kind, scaled, h, bytes, n, decoded + first);
                          if (top > largest) largest = top;
                        });
   if (!stop.ok()) {

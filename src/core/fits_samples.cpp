@@ -86,6 +86,16 @@ TOLMEK_VECTOR_CLONES double DecodeSamples(SampleKind kind, const unsigned char* 
   return -HUGE_VAL;
 }
 
+TOLMEK_VECTOR_CLONES double ScaleSamples(double* v, size_t n, double scale, double zero) {
+  double top = -HUGE_VAL;
+  for (size_t i = 0; i < n; ++i) {
+    const double s = scale * v[i] + zero;
+    v[i] = s;
+    top = s > top ? s : top;
+  }
+  return top;
+}
+
 TOLMEK_VECTOR_CLONES size_t FirstOverflowReal64(const unsigned char* src, size_t n) {
   // The exponent is the low 7 bits of the first byte and the high 4 of the second. Masked, it
   // reaches the next bit up when the one is added that completes it: that bit flags a block.

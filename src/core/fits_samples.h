@@ -16,7 +16,7 @@ namespace tolmek::fits {
 
 enum class SampleKind : uint8_t {
   kInt16,        // signed 16-bit
-  kInt16Offset,  // signed 16-bit plus 32768 (a header with a non-zero BZERO)
+  kInt16Offset,  // signed 16-bit plus 32768 (BZERO 32768 with BSCALE 1: the unsigned type)
   kUnsigned16,   // unsigned 16-bit (the DAO variant)
   kInt32,
   kReal32,
@@ -69,6 +69,9 @@ inline bool EncodeReal32(double v, uint32_t& bits) {
 
 // Decodes n samples from src into dst and returns the largest (-infinity when n is 0).
 double DecodeSamples(SampleKind kind, const unsigned char* src, size_t n, double* dst);
+// Applies the file's scaling, v = scale * v + zero, to n decoded samples in place (the product
+// rounded, then the sum, as two steps) and returns the largest (-infinity when n is 0).
+double ScaleSamples(double* v, size_t n, double scale, double zero);
 // Index of the first 64-bit sample whose exponent is 2047; n when there is none.
 size_t FirstOverflowReal64(const unsigned char* src, size_t n);
 // The smallest of `start` and the n values (decoded samples are never NaN).

@@ -137,13 +137,32 @@ bool IsForeignStructure(std::string_view key) {
   return key == "XTENSION" || key == "PCOUNT" || key == "GCOUNT" || key == "GROUPS" || key == "END";
 }
 
+// Whether a value of this kind (and, for a string, this text) is one that the keyword's fixed
+// type allows.
+bool FitsReservedType(std::string_view key, fits::ValueKind kind, std::string_view field) {
+  using fits::ReservedType;
+  using fits::ValueKind;
+  switch (fits::ReservedTypeOf(key)) {
+    case ReservedType::kNone: return true;
+    case ReservedType::kString: return kind == ValueKind::kString;
+    case ReservedType::kDate: return kind == ValueKind::kString && fits::IsFitsDate(fits::StringValue(field));
+    case ReservedType::kNumber: return kind == ValueKind::kInteger || kind == ValueKind::kReal;
+    case ReservedType::kInteger: return kind == ValueKind::kInteger;
+    case ReservedType::kLogical: return kind == ValueKind::kLogical;
+    case ReservedType::kTable: return false;
+  }
+  return true;
+}
+
 // The cards after the axes, as they go into the file. The samples written are the values
 // held, so the scaling cards must say so: BSCALE only as 1, and one BZERO card, the first,
 // with the offset of the type written (the card as it stands when its value is that offset).
-// Cards that no longer hold are left out: checksums, BLANK for reals, the keywords of other
-// kinds of header. A card that breaks the card rules, so that a FITS reader would refuse the
-// file or misread it, goes in as a COMMENT card; every other card is copied byte for byte.
-std::vector<std::string> CopiedCards(const WorkHeader& w, int type) {
+// Cards that no longer hold are left out: checksums, BLANK where the stored numbers change
+// (`blankHolds` false), the keywords of other kinds of header. A card that breaks the card
+// rules, so that a FITS reader would refuse the file or misread it, goes in as a COMMENT card,
+// and so does a keyword of fixed type with a value of another type, or a table keyword; every
+// other card is copied byte for byte.
+std::vector<std::string> CopiedCards(const WorkHeader& w, int type, bool blankHolds) {
   const double offset = type == 17 ? 32768 : 0;
   std::vector<std::string> out;
   bool bzeroWritten = false, bscaleWritten = false, afterString = false;
@@ -166,9 +185,9 @@ std::vector<std::string> CopiedCards(const WorkHeader& w, int type) {
       out.push_back(card);
     } else if (key == "BLANK") {
       if (type == -32) continue;
-      out.push_back(NumericValue(card, value) && fits::ParseValue(card.substr(10)) == fits::ValueKind::kInteger
-                        ? card
-                        : AsComment(card));
+      const bool integer = NumericValue(card, value) && fits::ParseValue(card.substr(10)) == fits::ValueKind::kInteger;
+      if (integer && !blankHolds) continue;
+      out.push_back(integer ? card : AsComment(card));
     } else if (key == "EXTEND") {
       const bool logical = card.substr(8, 2) == "= " && fits::ParseValue(card.substr(10)) == fits::ValueKind::kLogical;
       if (logical) out.push_back(card);
@@ -182,8 +201,9 @@ std::vector<std::string> CopiedCards(const WorkHeader& w, int type) {
       out.push_back(IsHierarchValue(card) ? card : AsComment(card));
     } else if (card.substr(8, 2) == "= ") {
       const fits::ValueKind kind = fits::ParseValue(card.substr(10));
-      isString = kind == fits::ValueKind::kString;
-      out.push_back(kind != fits::ValueKind::kInvalid ? card : AsComment(card));
+      const bool allowed = kind != fits::ValueKind::kInvalid && FitsReservedType(key, kind, card.substr(10));
+      isString = allowed && kind == fits::ValueKind::kString;
+      out.push_back(allowed ? card : AsComment(card));
     } else {
       out.push_back(AsComment(card));  // a keyword without a value that is not commentary
     }
@@ -207,7 +227,7 @@ int AxesWritten(double naxis, int n2, bool twoD) {
 // NAXISn first, once each and in that order, with the values of the data written (an earlier
 // card of one of these keywords gives way to the later one, whose comment is kept); then the
 // other cards in their order, as CopiedCards makes them. The header itself is not changed.
-std::vector<std::string> FileCards(const WorkHeader& w, int type, int naxis, int n1, int n2) {
+std::vector<std::string> FileCards(const WorkHeader& w, int type, bool blankHolds, int naxis, int n1, int n2) {
   std::vector<std::string> comments(static_cast<size_t>(naxis) + 3);  // SIMPLE, BITPIX, NAXIS, NAXIS1..
   std::string value, comment;
   for (int k = 1; k <= w.count; ++k) {
@@ -220,7 +240,7 @@ std::vector<std::string> FileCards(const WorkHeader& w, int type, int naxis, int
     fits::SplitCard(card, value, comment);
     comments[at] = comment;
   }
-  std::vector<std::string> others = CopiedCards(w, type);
+  std::vector<std::string> others = CopiedCards(w, type, blankHolds);
   std::vector<std::string> cards;
   cards.reserve(comments.size() + others.size());
   cards.push_back(MandatoryCard("SIMPLE", "T", comments[0]));
@@ -263,6 +283,9 @@ void Save(int slot) {
   if (slot == 3) w.Rewrite(NAxis2Card[0], fits::NAxis2OneCardText());
 
   const double declared = w.bitpix == 16 && w.bzero == 32768 ? 17 : w.bitpix;
+  // BLANK names a stored number: it still marks the same pixels only when the numbers are
+  // stored as they were read, the same integer type with the same BZERO and no scale.
+  const bool blankHolds = type == declared && type != -32 && BScale[from] == 1 && w.bzero == (type == 17 ? 32768 : 0);
   if (type != declared) {
     bool bzeroMissing = w.bzeroCard < 1 || w.bzeroCard > w.count;
     // Type 17 needs its BZERO card to read back as unsigned.
@@ -288,7 +311,15 @@ void Save(int slot) {
   const int n2 = twoD ? std::max<int>(CInt(w.naxis2), 0) : 1;
   if (n1 > (twoD ? kMaxCols : kMaxPixels) || n2 > kMaxRows) return Refuse(FileErrorMessage(kErrSubscript));
   for (int k = 1; k <= w.count; ++k) w.card[static_cast<size_t>(k)] = fits::PadCard(w.card[static_cast<size_t>(k)]);
-  const std::vector<std::string> cards = FileCards(w, type, AxesWritten(NAxis[from], n2, twoD), n1, n2);
+  const std::vector<std::string> cards = FileCards(w, type, blankHolds, AxesWritten(NAxis[from], n2, twoD), n1, n2);
+  // After a change of type the slot declares the type written, which a BLANK card read does
+  // not describe: it goes from the header kept, so that a later save in this type does not
+  // take it as its own.
+  if (type != declared)
+    for (int k = 1; k <= w.count; ++k) {
+      std::string& card = w.card[static_cast<size_t>(k)];
+      if (fits::CardKeyword(card) == "BLANK") card.assign(fits::kCardLength, ' ');
+    }
 
   // The file: cards, END, blanks to the block, samples, zeros to the block.
   const size_t offset = static_cast<size_t>(fits::DataOffsetFor(fits::HeaderBytesFor(static_cast<int>(cards.size()))));

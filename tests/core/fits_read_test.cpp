@@ -53,6 +53,7 @@ struct SampleCase {
   std::string bytes;
   double want;
   int16_t type;
+  const char* bscale = nullptr;  // nullptr: no BSCALE card
 };
 
 TEST_F(FitsRead, DecodesEverySampleKind) {
@@ -63,7 +64,20 @@ TEST_F(FitsRead, DecodesEverySampleKind) {
       {"unsigned 7F FF", 16, "32768", false, Bytes({0x7F, 0xFF}), 65535, 17},
       {"signed FF FF", 16, nullptr, false, Bytes({0xFF, 0xFF}), -1, 16},
       {"signed 80 00", 16, nullptr, false, Bytes({0x80, 0x00}), -32768, 16},
-      {"BZERO 1000 adds 32768", 16, "1000", false, Bytes({0x00, 0x00}), 32768, 16},
+      {"BZERO 1000 adds 1000", 16, "1000", false, Bytes({0x00, 0x00}), 1000, 16},
+      {"BZERO -1000 of -1", 16, "-1000", false, Bytes({0xFF, 0xFF}), -1001, 16},
+      {"BZERO 0.5", 16, "0.5", false, Bytes({0x00, 0x03}), 3.5, 16},
+      {"BSCALE 0.1", 16, nullptr, false, Bytes({0x00, 0x03}), 0.1 * 3, 16, "0.1"},
+      {"BSCALE 2 with BZERO 32768", 16, "32768", false, Bytes({0x80, 0x00}), -32768, 17, "2"},
+      {"BSCALE 1.0 keeps unsigned", 16, "32768", false, Bytes({0x7F, 0xFF}), 65535, 17, "1.0"},
+      {"BSCALE -1", 16, "10", false, Bytes({0x00, 0x03}), 7, 16, "-1"},
+      {"int32 unsigned offset", 32, "2147483648", false, Bytes({0, 0, 0, 0}), 2147483648.0, 32},
+      {"int32 unsigned offset of minimum", 32, "2147483648", false, Bytes({0x80, 0, 0, 0}), 0, 32},
+      {"int32 scaled", 32, "-7", false, Bytes({0, 0, 0, 9}), 0.25 * 9 - 7, 32, "0.25"},
+      {"real BZERO", -32, "1.5", false, Bytes({0x3F, 0x80, 0, 0}), 2.5, -32},
+      {"real scaled", -32, "100", false, Bytes({0xC0, 0, 0, 0}), 1e-3 * -2 + 100, -32, "1E-3"},
+      {"double scaled", -64, "-0.5", false, Bytes({0x3F, 0xF0, 0, 0, 0, 0, 0, 0}), 3.0 * 1 - 0.5, -64, "3D0"},
+      {"DAO ignores BSCALE", 16, nullptr, true, Bytes({0xFF, 0xFF}), 65535, 16, "2"},
       {"int32 -1", 32, nullptr, false, Bytes({0xFF, 0xFF, 0xFF, 0xFF}), -1, 32},
       {"int32 minimum", 32, nullptr, false, Bytes({0x80, 0, 0, 0}), -2147483648.0, 32},
       {"real 1", -32, nullptr, false, Bytes({0x3F, 0x80, 0, 0}), 1, -32},
@@ -83,6 +97,7 @@ TEST_F(FitsRead, DecodesEverySampleKind) {
     SCOPED_TRACE(c.what);
     auto cards = ImageCards(c.bitpix, {1, 1});
     if (c.bzero) cards.push_back(ValueCard("BZERO", c.bzero));
+    if (c.bscale) cards.push_back(ValueCard("BSCALE", c.bscale));
     Put("s.fits", FitsBytes(cards, c.bytes));
     LoadDAOFlag = c.dao ? kTrue : kFalse;
     Frame2D[1][1] = 12345;
@@ -190,6 +205,7 @@ std::vector<std::string> With(std::vector<std::string> cards, const std::string&
 
 TEST_F(FitsRead, RefusalsAndFailuresLeaveTheSlotAsItWas) {
   const std::string notFits = "This is not a fits file!  Please try again.";
+  const std::string badScale = "Sorry, this file's BSCALE is 0 or not a finite number.  Please try again.";
   std::string noEnd = FitsBytes(ImageCards(16, {1}), Be16(1));
   noEnd.replace(noEnd.find("END "), 3, "XND");
   std::string notSimple = FitsBytes(ImageCards(16, {1}), Be16(1));
@@ -224,6 +240,8 @@ TEST_F(FitsRead, RefusalsAndFailuresLeaveTheSlotAsItWas) {
       {"file ends before row 501", 0, cutBeforeRow501, "Error: 62  Error: Input past end of file."},
       {"NAXIS1 above 32767", 0, WithCards(ImageCards(16, {40000, 1}), ""), "Error: 6  Error: Overflow."},
       {"data cut short", 0, truncated, "Error: 62  Error: Input past end of file."},
+      {"BSCALE 0", 0, WithCards(With(ImageCards(16, {1}), ValueCard("BSCALE", "0")), "xx"), badScale},
+      {"BSCALE not a number", 4, WithCards(With(ImageCards(-32, {1}), ValueCard("BSCALE", "'two'")), "xxxx"), badScale},
       {"double with exponent 2047", 4, WithCards(ImageCards(-64, {2}), BeDouble(1) + Be64(0x7FF0000000000000)),
        "Error: 6  Error: Overflow."},
   };
@@ -602,6 +620,38 @@ save('dao', u.view(np.int16), '2', expect=u, dao=True)
 pair = np.array([1, 2, -1, -2], dtype=np.int16)
 raw = pair.astype('>i2').tobytes() + bytes(8)
 save('twobitpix', pair, '4', expect=np.frombuffer(raw, '>i4'), header=[('OBJECT', 'second'), ('BITPIX', 32)])
+# Scaled files: the stored numbers with BSCALE and BZERO cards. The values are astropy's scaled
+# data where they are whole numbers, and otherwise BSCALE * stored + BZERO in double precision,
+# which astropy gives for 32-bit integers and doubles (it keeps 16-bit ones and singles in single).
+def scaled(name, stored, reader, bscale, bzero, whole=False):
+    hdr = fits.PrimaryHDU(stored).header
+    hdr['OBJECT'] = 'Star ' + name
+    if bscale is not None: hdr['BSCALE'] = bscale
+    if bzero is not None: hdr['BZERO'] = bzero
+    data = stored.astype(stored.dtype.newbyteorder('>')).tobytes()
+    path = sys.argv[1] + '/' + name + '.fits'
+    open(path, 'wb').write(hdr.tostring().encode() + data + bytes(-len(data) % 2880))
+    with fits.open(path) as f:
+        physical = f[0].data.astype(np.float64)
+    with fits.open(path, do_not_scale_image_data=True) as f:
+        assert np.array_equal(f[0].data, stored)
+    values = np.float64(1 if bscale is None else bscale) * stored.astype(np.float64) + np.float64(bzero or 0)
+    if whole or stored.dtype in (np.int32, np.float64):
+        assert np.array_equal(values, physical), name
+    values = values.ravel()
+    raw = open(path, 'rb').read()
+    cards = next(i for i in range(0, len(raw), 80) if raw[i:i + 8] == b'END     ') // 80
+    out.append(' '.join([name, reader, '0', str(cards)] + [str(b) for b in values.view(np.uint64)]))
+i16 = frame.astype(np.int16)
+scaled('bzero1000', i16, '2', None, 1000, whole=True)
+scaled('bzero-7', i16[0], '4', 1, -7, whole=True)
+scaled('bscale2', i16, '2', 2, 32768, whole=True)
+scaled('bscale0.1', i16, '2', 0.1, None)
+scaled('u32', (frame * 1e6).astype(np.int32), '2', None, 2147483648)
+scaled('i32scaled', (frame * 1e6).astype(np.int32), '2', 1.5e-3, -250.25)
+scaled('f32scaled', (frame / 3).astype(np.float32), '2', 0.7, 12.5)
+scaled('f64scaled', frame / 7, '2', None, None)
+scaled('f64scaled2', (frame / 7)[1], '1', -3.25, 0.1)
 print('\n'.join(out))
 )";
   std::string out;
@@ -637,7 +687,7 @@ print('\n'.join(out))
     }
     ++files;
   }
-  EXPECT_EQ(files, 10);
+  EXPECT_EQ(files, 19);
 }
 
 }  // namespace

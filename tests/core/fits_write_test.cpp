@@ -383,16 +383,23 @@ TEST_F(FitsWrite, CopiedCardsThatBreakTheCardRulesBecomeComments) {
       {ValueCard("LOGICAL", "F"), 16, same},
       {Card("CPLX    = (1, -2.5E1) / complex"), 16, same},
       {Card("NOVALUE =            / undefined"), 16, same},
-      {Card("DATE-OB_= 'x'"), 16, same},
+      {Card("DATE-OB_= '2020-01-01'"), 16, same},
       {Card("COMMENT   any text at all"), 16, same},
       {Card("HISTORY lower case is fine here"), 16, same},
       {Card("        a blank keyword"), 16, same},
       {Card("HIERARCH ESO TEL AIRM = 1.2"), 16, same},
       {ValueCard("BLANK", "-32768"), 16, same},
       {ValueCard("BLANK", "-32768"), -32, ""},
+      {ValueCard("BLANK", "-32768"), 32, ""},
+      {ValueCard("OBJECT", "1"), 16, Card("COMMENT OBJECT  =                    1")},
+      {ValueCard("CRVAL1", "'x'"), 16, Card("COMMENT CRVAL1  =                  'x'")},
+      {ValueCard("EXTVER", "2"), 16, same},
+      {ValueCard("DATE", "'01/02/99'"), 16, same},
+      {ValueCard("DATE", "'2024-01-01T24:00:00'"), 16, Card("COMMENT DATE    = '2024-01-01T24:00:00'")},
+      {ValueCard("TFIELDS", "1"), 16, Card("COMMENT TFIELDS =                    1")},
       {ValueCard("BSCALE", "1.0"), 32, same},
       {ValueCard("BSCALE", "2.0"), 16, ""},
-      {ValueCard("BSCALE", "'1'"), 16, ""},
+      {ValueCard("BSCALE", "1 x"), 16, ""},
       {ValueCard("BZERO", "0.0", "zero"), 16, same},
       {ValueCard("BZERO", "5", "not the offset"), 16, Card("BZERO   =                    0 / ")},
       {ValueCard("BZERO", "'0'"), 16, Card("BZERO   =                    0 / ")},
@@ -445,6 +452,43 @@ TEST_F(FitsWrite, CopiedCardsThatBreakTheCardRulesBecomeComments) {
     EXPECT_EQ(got, want);
     if (c.type == 16) {
       EXPECT_EQ(HeaderCard[4][5], Card(c.card));  // the store keeps the card as read
+    }
+  }
+}
+
+// BLANK names a stored number, so it is written only while the numbers are stored as they were
+// read: the same integer type, the same BZERO, no scale. Once a save has changed the type, the
+// slot declares the new type and the BLANK card read describes nothing in it.
+TEST_F(FitsWrite, BlankIsWrittenOnlyWhileTheStoredNumbersAreThoseRead) {
+  struct {
+    const char* what;
+    int bitpix;
+    std::vector<std::string> scaling;
+    std::vector<int> types;    // saved in turn
+    std::vector<bool> blank;   // whether each file holds the BLANK card
+  } cases[] = {
+      {"signed 16-bit", 16, {}, {16, 16, 32, 32, 16}, {true, true, false, false, false}},
+      {"unsigned 16-bit", 16, {ValueCard("BZERO", "32768")}, {17, 32, 32, 17}, {true, false, false, false}},
+      {"16-bit with BZERO 1000", 16, {ValueCard("BZERO", "1000")}, {16, 16}, {false, false}},
+      {"16-bit with BSCALE 1.0", 16, {ValueCard("BSCALE", "1.0")}, {16}, {true}},
+      {"16-bit with BSCALE 0.5", 16, {ValueCard("BSCALE", "0.5")}, {16, 32}, {false, false}},
+      {"32-bit", 32, {}, {32, 32, -32, 32}, {true, true, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    port.messages.clear();
+    auto cards = ImageCards(c.bitpix, {2});
+    for (const auto& card : c.scaling) cards.push_back(card);
+    cards.push_back(ValueCard("BLANK", "5"));
+    Load(4, cards, c.bitpix == 32 ? Be32(1) + Be32(2) : Be16(1) + Be16(2));
+    for (size_t k = 0; k < c.types.size(); ++k) {
+      SCOPED_TRACE(testing::Message() << "save " << k + 1 << " as " << c.types[k]);
+      const std::string file = Save(4, c.types[k]);
+      ASSERT_TRUE(port.messages.empty()) << port.messages[0];
+      const size_t end = file.find("END     ");
+      bool blank = false;
+      for (size_t at = 0; at < end; at += 80) blank |= file.compare(at, 80, ValueCard("BLANK", "5")) == 0;
+      EXPECT_EQ(blank, c.blank[k]);
     }
   }
 }
@@ -579,6 +623,7 @@ struct OddHeader {
   int bitpix;                      // the BITPIX that the reader takes
   int samples;                     // n1 * n2 as the reader takes them
   std::vector<std::string> inFile = {};  // cards the file holds, each exactly as given
+  std::vector<std::string> notInFile = {};  // keywords the file does not hold
 };
 
 }  // namespace
@@ -649,8 +694,8 @@ TEST_F(FitsWrite, OddHeadersGiveFilesThatAstropyAndFitsverifyAccept) {
         Card("COMMENT " + v("KEY4", "1.5e3")), Card("COMMENT KEY5    =                    5 pixels"),
         v("KEY6", "'it''s'", "quoted"), Card("KEY7    = (1.0, -2)"), Card("KEY8    ="), v("KEY9", ".5D-3"),
         v("KEY10", "T"), Card("KEY11   = -12 / " + std::string(60, 'c'))}},
-      {"BSCALE and BLANK as text", 4, {16, 32, -32},
-       {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), v("BSCALE", "'2'"), v("BLANK", "'x'")}, 16, 3},
+      {"BSCALE with text after it and BLANK as text", 4, {16, 32, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), v("BSCALE", "2 x"), v("BLANK", "'x'")}, 16, 3},
       {"BLANK not an integer", 0, {16, 32},
        {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "2"), v("NAXIS2", "1"), v("BLANK", "1.5")}, 16, 2,
        {Card("COMMENT " + v("BLANK", "1.5"))}},
@@ -685,6 +730,62 @@ TEST_F(FitsWrite, OddHeadersGiveFilesThatAstropyAndFitsverifyAccept) {
        16, 3,
        {Card("COMMENT CONTINUE  'after a number'"), Card("COMMENT CONTINUE  no string"), Card("COMMENT CONTINUE"),
         Card("LONG    = 'abc&'"), Card("CONTINUE  'def&' / more"), Card("CONTINUE  'ghi'")}},
+      // BLANK names a stored number: it stays only where the numbers are stored as read.
+      {"BLANK with BZERO 1000", 4, {16, 32, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), v("BZERO", "1000"), v("BLANK", "-32768")}, 16, 3,
+       {}, {"BLANK"}},
+      {"BLANK with BSCALE 2", 0, {16, 32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "3"), v("NAXIS2", "1"), v("BSCALE", "2"),
+        v("BLANK", "-32768")},
+       16, 3, {}, {"BLANK", "BSCALE"}},
+      {"BLANK of unsigned data, kept", 0, {17},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "3"), v("NAXIS2", "2"), v("BZERO", "32768"),
+        v("BLANK", "0")},
+       16, 6, {v("BLANK", "0")}},
+      {"BLANK of unsigned data, another type", 0, {32, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "3"), v("NAXIS2", "2"), v("BZERO", "32768"),
+        v("BLANK", "0")},
+       16, 6, {}, {"BLANK"}},
+      {"BLANK of 32-bit data, kept", 4, {32},
+       {simple, v("BITPIX", "32"), v("NAXIS", "1"), v("NAXIS1", "3"), v("BLANK", "-2147483648")}, 32, 3,
+       {v("BLANK", "-2147483648")}},
+      // Keywords whose type the standard fixes, with a value of another type, and the keywords of
+      // tables, go in as COMMENT cards; the same keywords with values of their type are kept.
+      {"reserved keywords with values of another type", 4, {16, -32},
+       {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), v("OBJECT", "1"), v("CTYPE1", "5"),
+        v("EQUINOX", "'J2000'"), v("DATE-OBS", "5"), v("CRVAL1", "'x'"), v("BUNIT", "T"), v("EPOCH", "'x'"),
+        v("DATAMAX", "'x'"), v("BLOCKED", "1"), v("EXTVER", "'a'"), v("EXTNAME", "3"), v("DATE", "'2023-02-29'"),
+        v("CD1_1", "'x'"), v("PC1_1", "T"), v("CTYPE2A", "1.5"), v("EXTLEVEL", "1.0"), v("MJD-OBS", "(1, 2)"),
+        Card("TELESCOP="), v("WCSAXES", "'1'"), v("CRPIX1", "'1'"), v("CDELT1", "F"), v("CUNIT1", "2"),
+        v("RADESYS", "5"), v("DATAMIN", "T"), v("OBJECT", "'second'"), v("EQUINOX", "2000.0"),
+        v("CTYPE1", "'WAVE'"), v("DATE-OBS", "'2020-01-01T10:00:00.5'"), v("EXTVER", "1"), v("BLOCKED", "T"),
+        v("DATE", "'24/12/99'"), v("CRVAL1", "4000"), v("CDELT1", "1.5D0")},
+       16, 3,
+       {Card("COMMENT " + v("OBJECT", "1")), Card("COMMENT " + v("CTYPE1", "5")),
+        Card("COMMENT " + v("EQUINOX", "'J2000'")), Card("COMMENT " + v("DATE-OBS", "5")),
+        Card("COMMENT " + v("CRVAL1", "'x'")), Card("COMMENT " + v("BUNIT", "T")), Card("COMMENT " + v("EPOCH", "'x'")),
+        Card("COMMENT " + v("DATAMAX", "'x'")), Card("COMMENT " + v("BLOCKED", "1")),
+        Card("COMMENT " + v("EXTVER", "'a'")), Card("COMMENT " + v("EXTNAME", "3")),
+        Card("COMMENT " + v("DATE", "'2023-02-29'")), Card("COMMENT " + v("CD1_1", "'x'")),
+        Card("COMMENT " + v("PC1_1", "T")), Card("COMMENT " + v("CTYPE2A", "1.5")),
+        Card("COMMENT " + v("EXTLEVEL", "1.0")), Card("COMMENT " + v("MJD-OBS", "(1, 2)")), Card("COMMENT TELESCOP="),
+        Card("COMMENT " + v("WCSAXES", "'1'")), Card("COMMENT " + v("CRPIX1", "'1'")),
+        Card("COMMENT " + v("CDELT1", "F")), Card("COMMENT " + v("CUNIT1", "2")), Card("COMMENT " + v("RADESYS", "5")),
+        Card("COMMENT " + v("DATAMIN", "T")), v("OBJECT", "'second'"), v("EQUINOX", "2000.0"), v("CTYPE1", "'WAVE'"),
+        v("DATE-OBS", "'2020-01-01T10:00:00.5'"), v("EXTVER", "1"), v("BLOCKED", "T"), v("DATE", "'24/12/99'"),
+        v("CRVAL1", "4000"), v("CDELT1", "1.5D0")}},
+      {"table keywords in a primary header", 0, {16},
+       {simple, v("BITPIX", "16"), v("NAXIS", "2"), v("NAXIS1", "2"), v("NAXIS2", "1"), v("TFIELDS", "1"),
+        v("THEAP", "0"), v("TTYPE1", "'a'"), v("TFORM1", "'E'"), v("TUNIT1", "'m'"), v("TNULL1", "0"),
+        v("TSCAL1", "1.0"), v("TZERO1", "0.0"), v("TDISP1", "'F8.3'"), v("TBCOL1", "1"), v("TDIM1", "'(1)'"),
+        v("TDMIN1", "0")},
+       16, 2,
+       {Card("COMMENT " + v("TFIELDS", "1")), Card("COMMENT " + v("THEAP", "0")),
+        Card("COMMENT " + v("TTYPE1", "'a'")), Card("COMMENT " + v("TFORM1", "'E'")),
+        Card("COMMENT " + v("TUNIT1", "'m'")), Card("COMMENT " + v("TNULL1", "0")),
+        Card("COMMENT " + v("TSCAL1", "1.0")), Card("COMMENT " + v("TZERO1", "0.0")),
+        Card("COMMENT " + v("TDISP1", "'F8.3'")), Card("COMMENT " + v("TBCOL1", "1")),
+        Card("COMMENT " + v("TDIM1", "'(1)'")), v("TDMIN1", "0")}},
       {"HIERARCH cards", 4, {16},
        {simple, v("BITPIX", "16"), v("NAXIS", "1"), v("NAXIS1", "3"), Card("HIERARCH ESO DET CHIP = 'x' / kept"),
         Card("HIERARCH no value")},
@@ -709,7 +810,7 @@ for path in sys.argv[1:]:
     std::string what, path;
     int type, n1, rows;
     std::vector<double> want;
-    std::vector<std::string> inFile;
+    std::vector<std::string> inFile, notInFile;
   };
   std::vector<Written> files;
   for (const auto& c : cases) {
@@ -728,7 +829,8 @@ for path in sys.argv[1:]:
       for (int i = 1; i <= n1; ++i) Spec[3][i] = Frame2D[1][i] * 3 + 0.5;
     }
     for (int type : c.types) {
-      Written w{c.what, dir.File("odd" + std::to_string(files.size()) + ".fits"), type, n1, rows, {}, c.inFile};
+      Written w{c.what, dir.File("odd" + std::to_string(files.size()) + ".fits"), type, n1, rows, {},
+                c.inFile, c.notInFile};
       auto stored = [&](double x) { return type == -32 ? static_cast<double>(static_cast<float>(x)) : RoundHalfEven(x); };
       for (int j = 1; j <= rows; ++j)
         for (int i = 1; i <= n1; ++i) w.want.push_back(stored(c.slot == 0 ? Frame2D[j][i] : Spec[c.slot][i]));
@@ -790,6 +892,9 @@ for path in sys.argv[1:]:
       while (at != std::string::npos && at % 80 != 0) at = file.find(card, at + 1);
       EXPECT_TRUE(at != std::string::npos && at < end) << "not in the file: " << card;
     }
+    for (const std::string& key : w.notInFile)
+      for (size_t at = 0; at < end; at += 80)
+        EXPECT_NE(fits::CardKeyword(file.substr(at, 8)), key) << "in the file: " << file.substr(at, 80);
     EXPECT_EQ(end % 80, 0u);
     const size_t bad = std::find_if(file.begin(), file.begin() + std::min(end, file.size()),
                                     [](char ch) { return ch < 32 || ch > 126; }) - file.begin();
