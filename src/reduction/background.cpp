@@ -7,6 +7,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TOLMEK_AVX2_PATH 1
+#endif
 
 #include "core/lsq.h"
 #include "core/port.h"
@@ -52,10 +56,61 @@ struct Bracket {
   bool valid = false;
 };
 
+#if defined(TOLMEK_AVX2_PATH)
+// Four values at a time where the processor has AVX2: the values inside are packed to the front
+// of the vector in their order and stored together.
+alignas(32) const int32_t kPackInside[16][8] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},
+    {0, 1, 0, 0, 0, 0, 0, 0},
+    {2, 3, 0, 0, 0, 0, 0, 0},
+    {0, 1, 2, 3, 0, 0, 0, 0},
+    {4, 5, 0, 0, 0, 0, 0, 0},
+    {0, 1, 4, 5, 0, 0, 0, 0},
+    {2, 3, 4, 5, 0, 0, 0, 0},
+    {0, 1, 2, 3, 4, 5, 0, 0},
+    {6, 7, 0, 0, 0, 0, 0, 0},
+    {0, 1, 6, 7, 0, 0, 0, 0},
+    {2, 3, 6, 7, 0, 0, 0, 0},
+    {0, 1, 2, 3, 6, 7, 0, 0},
+    {4, 5, 6, 7, 0, 0, 0, 0},
+    {0, 1, 4, 5, 6, 7, 0, 0},
+    {2, 3, 4, 5, 6, 7, 0, 0},
+    {0, 1, 2, 3, 4, 5, 6, 7}};
+
+__attribute__((target("avx2,popcnt"))) int KeepInsideAvx2(const double* v, int n, double lo, double hi,
+                                                          int& below) {
+  const __m256d vlo = _mm256_set1_pd(lo), vhi = _mm256_set1_pd(hi);
+  int m = 0, i = 0;
+  // m never passes i, so a whole vector stored at middle + m stays within the n values.
+  for (; i + 4 <= n; i += 4) {
+    const __m256d x = _mm256_loadu_pd(v + i);
+    const int lower = _mm256_movemask_pd(_mm256_cmp_pd(x, vlo, _CMP_LT_OQ));
+    const int inside =
+        _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(vlo, x, _CMP_LE_OQ), _mm256_cmp_pd(x, vhi, _CMP_LE_OQ)));
+    below += _mm_popcnt_u32(static_cast<unsigned>(lower));
+    const __m256i order = _mm256_load_si256(reinterpret_cast<const __m256i*>(kPackInside[inside]));
+    _mm256_storeu_pd(middle + m, _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(x), order)));
+    m += _mm_popcnt_u32(static_cast<unsigned>(inside));
+  }
+  for (; i < n; ++i) {
+    const double x = v[i];
+    below += x < lo;
+    middle[m] = x;
+    m += (x >= lo) & (x <= hi);
+  }
+  return m;
+}
+
+const bool kHaveAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+#endif
+
 // Copies the values of v[0 .. n-1] within lo .. hi into `middle`, in their order, and counts
 // those below lo; returns how many were copied. NaN is neither below nor inside.
 int KeepInside(const double* v, int n, double lo, double hi, int& below) {
   int m = 0, i = 0;
+#if defined(TOLMEK_AVX2_PATH)
+  if (kHaveAvx2) return KeepInsideAvx2(v, n, lo, hi, below);
+#endif
 #if defined(__SSE2__)
   // Two values at a time: both are stored, the second where it belongs, and the count moves on
   // by the number inside.
