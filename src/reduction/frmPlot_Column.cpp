@@ -15,6 +15,7 @@
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
 #include "platform/control_table.h"
+#include "platform/controls.h"
 #include "platform/engine_text.h"
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"
@@ -117,13 +118,10 @@ void DrawBackgroundFit(int red, int green, int blue) {
 
 frmPlot_Column::frmPlot_Column() : Form(QString::fromLatin1(kName), new TwipCanvas) {
   canvas_ = static_cast<TwipCanvas*>(Form::Surface());
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPointSizeF(8);
-  setFont(font);
+  SetWindowFont(this, 8);
   BuildControls();
   BuildMenus();
-  canvas_->OnMouseDown([this](int b, int s, double x, double y) { Form_MouseDown(b, s, x, y); });
-  canvas_->OnMouseMove([this](int b, int s, double x, double y) { Form_MouseMove(b, s, x, y); });
+  HookCanvasMouse(canvas_, this);
   auto* watcher = new PointerWatcher(this, canvas_, [this] { EraseCrossHair(*canvas_); });
   canvas_->installEventFilter(watcher);
   for (QWidget* control : canvas_->findChildren<QWidget*>()) control->installEventFilter(watcher);
@@ -131,7 +129,7 @@ frmPlot_Column::frmPlot_Column() : Form(QString::fromLatin1(kName), new TwipCanv
 
 void frmPlot_Column::BuildControls() {
   using K = ControlKind;
-  auto on = [this](void (frmPlot_Column::*handler)()) { return [this, handler] { (this->*handler)(); }; };
+  const auto on = HandlersOf(this);
   // Every control but the instruction line stands a fixed distance above the stored height.
   controls_ = BuildControlTable(
       canvas_,
