@@ -44,7 +44,6 @@ void WindowTest::ResetAll() {
 }
 
 void WindowTest::CheckUnresolvedName(const std::string& window, const std::string& control, bool windowFound) {
-  if (!windowFound && kWindowsNotBuiltYet.count(window)) return;
   if (!windowFound)
     ADD_FAILURE() << "no window named " << window << (control.empty() ? "" : " (writing " + control + ")");
   else
