@@ -22,17 +22,14 @@
 #include "core/port.h"
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
-#include "platform/app_exit.h"
 #include "base/convert.h"
 #include "platform/form.h"
-#include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "reduction/background.h"
 #include "reduction/column_state.h"
 #include "reduction/crunch.h"
 #include "reduction/frmPlot_Column.h"
 #include "reduction/snip.h"
-#include "shell/register_forms.h"
 #include "support/qt_window_test.h"
 
 using namespace tolmek;

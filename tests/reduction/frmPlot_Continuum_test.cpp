@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,17 +20,14 @@
 #include "core/plotframe.h"
 #include "core/port.h"
 #include "core/store.h"
-#include "platform/app_exit.h"
 #include "base/errors.h"
 #include "platform/form.h"
-#include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "reduction/background.h"
 #include "reduction/column_state.h"
 #include "reduction/continuum.h"
 #include "reduction/crunch.h"
 #include "reduction/frmPlot_Continuum.h"
-#include "shell/register_forms.h"
 #include "shell/settings.h"
 #include "support/qt_window_test.h"
 #include "support/tempdir.h"

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,13 +25,10 @@
 #include "core/port.h"
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
-#include "platform/app_exit.h"
 #include "platform/form.h"
-#include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "reduction/frmPlot_Row.h"
 #include "reduction/row_plot.h"
-#include "shell/register_forms.h"
 #include "support/fits_fixture.h"
 #include "support/qt_window_test.h"
 #include "support/tempdir.h"
