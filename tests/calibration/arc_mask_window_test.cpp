@@ -64,14 +64,6 @@ class MaskOnTheWindows : public WindowTest {
     main->MoveTo(0, 9000);
   }
 
-  static void Click(QWidget* w, const char* name) { QTest::mouseClick(Child<QPushButton>(w, name), Qt::LeftButton); }
-  static QString Text(QWidget* w, const char* name) {
-    if (!w) return QStringLiteral("(no window)");
-    if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
-    if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return e->text();
-    ADD_FAILURE() << name;
-    return {};
-  }
   void Confirm(DialogKind kind, const QString& name) {
     FileDialog& d = Dialog(kind);
     ASSERT_TRUE(d.isVisible());

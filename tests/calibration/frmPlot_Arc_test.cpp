@@ -79,24 +79,11 @@ class ArcWindow : public WindowTest {
     return w;
   }
   static frmClickMax* ClickMax() { return static_cast<frmClickMax*>(FindForm("frmClickMax")); }
-  static QString Text(QWidget* w, const char* name) {
-    if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
-    if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return e->text();
-    ADD_FAILURE() << name;
-    return {};
-  }
-  static void Click(QWidget* w, const char* button) { QTest::mouseClick(Child<QPushButton>(w, button), Qt::LeftButton); }
   // A press on the plot at pixel p (the press mapping inverted).
   static void PressAtPixel(frmPlot_Arc* w, double p, Qt::MouseButton b = Qt::LeftButton) {
     const int a = w->Arc();
     const double x = ArcLeft[a] + (p - 1) / (NAxis1[a] - 1) * (ArcRight[a] - ArcLeft[a]);
     QTest::mouseClick(w->Canvas(), b, Qt::NoModifier, QPoint(P(x), P(2000)));
-  }
-  static void Type(QWidget* w, const char* box, const QString& text) {
-    QLineEdit* e = Child<QLineEdit>(w, box);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
   }
   // Pixels of the colour in the mark's place (x of the centroid, the top 5 % of the box).
   static int MarkPixels(frmPlot_Arc* w, double centroid, const QColor& colour) {

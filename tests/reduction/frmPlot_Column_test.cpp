@@ -94,8 +94,8 @@ class ColumnWindow : public test::WindowTest {
     return Child<T>(main_, name);
   }
   std::string Text(const char* label) const { return W<QLabel>(label)->text().toStdString(); }
-  void MainClick(const char* name) { QTest::mouseClick(M<QPushButton>(name), Qt::LeftButton); }
-  void Click(const char* name) { QTest::mouseClick(W<QPushButton>(name), Qt::LeftButton); }
+  void MainClick(const char* name) { WindowTest::Click(main_, name); }
+  void Click(const char* name) { WindowTest::Click(win_, name); }
   // The scroll bar's right arrow, and its trough right of the handle.
   void ArrowRight() {
     QScrollBar* bar = W<QScrollBar>("HScroll1");

@@ -86,16 +86,11 @@ class ContinuumWindow : public test::WindowTest {
   T* C(const char* name) const {
     return Child<T>(w, name);
   }
-  void Click(const char* button) { QTest::mouseClick(C<QAbstractButton>(button), Qt::LeftButton); }
+  void Click(const char* button) { WindowTest::Click(w, button); }
   void Press(Qt::MouseButton b, double x, double y) {
     QTest::mouseClick(w->Canvas(), b, Qt::NoModifier, QPoint(P(x), P(y)));
   }
-  void SetInterval(const QString& text) {
-    QLineEdit* e = C<QLineEdit>("Text1");
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-  }
+  void SetInterval(const QString& text) { Type(w, "Text1", text); }
   QImage Image() const { return w->Canvas()->Image(); }
   // Pixels of the colour within 4 pixels of a point given in twips.
   static int Around(const QImage& img, double x, double y, const QColor& colour) {

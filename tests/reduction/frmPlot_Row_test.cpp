@@ -96,13 +96,8 @@ class RowWindow : public test::WindowTest {
     return Child<T>(main_, name);
   }
   std::string Text(const char* label) const { return W<QLabel>(label)->text().toStdString(); }
-  void Click(const char* name) { QTest::mouseClick(W<QPushButton>(name), Qt::LeftButton); }
-  void SetWidth(const char* text) {
-    QLineEdit* e = W<QLineEdit>("Text1");
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, QString::fromLatin1(text));
-  }
+  void Click(const char* name) { WindowTest::Click(win_, name); }
+  void SetWidth(const char* text) { Type(win_, "Text1", QString::fromLatin1(text)); }
 
   // Where column c's step begins and ends, and where a value stands, from the plot record.
   static double LeftEdge(double c) { return RowLeft + (c - 1 - RowXMin) / RowXSpan * RowWidth; }

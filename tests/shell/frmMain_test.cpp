@@ -68,14 +68,8 @@ class MainWindow : public test::WindowTest {
     return Child<T>(main_, name);
   }
   QString Box(const char* name) const { return C<QLineEdit>(name)->text(); }
-  // Replaces the box's text by typing, as a user would.
-  void Type(const char* name, const QString& text) {
-    QLineEdit* e = C<QLineEdit>(name);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-  }
-  void Click(const char* name) { QTest::mouseClick(C<QPushButton>(name), Qt::LeftButton); }
+  void Type(const char* name, const QString& text) { WindowTest::Type(main_, name, text); }
+  void Click(const char* name) { WindowTest::Click(main_, name); }
   void Choose(const char* action) { C<QAction>(action)->trigger(); }
 
   Form* main_ = nullptr;

@@ -105,13 +105,6 @@ class PartOne : public test::WindowTest {
     SetDateTextProvider([] { return std::string("12-19-2026"); });
   }
 
-  static void Click(QWidget* w, const char* name) { QTest::mouseClick(Child<QAbstractButton>(w, name), Qt::LeftButton); }
-  static void Type(QWidget* w, const char* name, const QString& text) {
-    QLineEdit* e = Child<QLineEdit>(w, name);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-  }
   static void Choose(QComboBox* combo, int index) {  // as a user's pick in the list
     combo->setCurrentIndex(index);
     emit combo->activated(index);

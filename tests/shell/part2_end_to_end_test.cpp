@@ -117,19 +117,6 @@ class PartTwo : public WindowTest {
     WorkInTempDir();
   }
 
-  static void Click(QWidget* w, const char* name) { QTest::mouseClick(Child<QAbstractButton>(w, name), Qt::LeftButton); }
-  static QString Text(QWidget* w, const char* name) {
-    if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
-    if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return e->text();
-    ADD_FAILURE() << name;
-    return {};
-  }
-  static void Type(QWidget* w, const char* name, const QString& text) {
-    QLineEdit* e = Child<QLineEdit>(w, name);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-  }
   // Picks the file in the open load dialog's list (so its pattern must show it) and presses OK.
   void Pick(DialogKind kind, const QString& name) {
     FileDialog& d = Dialog(kind);

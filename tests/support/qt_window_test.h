@@ -50,6 +50,14 @@ class WindowTest : public ::testing::Test {
     return c;
   }
 
+  // A left click on the named button or option of a window.
+  static void Click(QWidget* window, const char* name);
+  // Replaces the text of the named box by typing, as a user does.
+  static void Type(QWidget* window, const char* name, const QString& text);
+  // The text of the named label or box ("(no window)" without a window; a failure when the
+  // window has neither).
+  static QString Text(QWidget* window, const char* name);
+
   // How many pixels of the picture have that colour.
   static int Count(const QImage& img, const QColor& colour);
 
