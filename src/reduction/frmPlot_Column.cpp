@@ -52,8 +52,7 @@ void EraseCrossHair(TwipCanvas& s) {
   if (!crossHairShown) return;
   crossHairShown = false;
   s.SetColor(255, 255, 255);
-  s.Line(ColLeft, LastMouseY, ColRight, LastMouseY);
-  s.Line(LastMouseX, ColTop, LastMouseX, ColBottom);
+  DrawCrossHair(s, ColumnRecord(), LastMouseX, LastMouseY);
   RedrawColumnPlot();
 }
 
@@ -234,12 +233,10 @@ void frmPlot_Column::Form_MouseMove(int, int, double x, double y) {
   TwipCanvas& s = *canvas_;
   const bool inside = ApplyPointerRule(s, ColumnRecord(), x, y);
   s.SetColor(255, 255, 255);
-  s.Line(ColLeft, LastMouseY, ColRight, LastMouseY);
-  s.Line(LastMouseX, ColTop, LastMouseX, ColBottom);
+  DrawCrossHair(s, ColumnRecord(), LastMouseX, LastMouseY);
   if (inside) {
     s.SetColor(0, 0, 255);
-    s.Line(ColLeft, y, ColRight, y);
-    s.Line(x, ColTop, x, ColBottom);
+    DrawCrossHair(s, ColumnRecord(), x, y);
   }
   crossHairShown = inside;
   RedrawColumnPlot();
