@@ -36,15 +36,6 @@ namespace {
 
 constexpr int kN = 1000;
 
-std::string ArcFile(double shift) {
-  FillArc(1, kN, TestLines(), shift);
-  auto cards = ImageCards(-32, {kN});
-  cards.push_back(Card("OBJECT  = 'ThAr'"));
-  std::string data;
-  for (int i = 1; i <= kN; ++i) data += BeFloat(static_cast<float>(Spec[1][i]));
-  return FitsBytes(cards, data);
-}
-
 double TableWL(double centre) { return std::round(TrueWavelength(centre) * 1e4) / 1e4; }
 
 class MaskOnTheWindows : public WindowTest {
@@ -57,8 +48,8 @@ class MaskOnTheWindows : public WindowTest {
     for (const ArcLine& l : TestLines())
       table += FormatFixed(TableWL(l.centre) + 20, 10, 4) + " X\r\n" + FormatFixed(TableWL(l.centre), 10, 4) + " Th I\r\n";
     WriteFile(dir->File("WL_Table.txt"), table);
-    WriteFile(dir->File("arc_a.fts"), ArcFile(0));
-    WriteFile(dir->File("arc_b.fts"), ArcFile(0.4));
+    WriteFile(dir->File("arc_a.fts"), ArcFile(kN, 0));
+    WriteFile(dir->File("arc_b.fts"), ArcFile(kN, 0.4));
     ResetStore();
     main = OpenMainWindow();  // no settings file here: its defaults message is forgotten
     main->MoveTo(0, 9000);

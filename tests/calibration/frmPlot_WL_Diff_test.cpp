@@ -46,15 +46,6 @@ namespace {
 const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kMagenta(255, 0, 255), kBlack(0, 0, 0);
 constexpr int kN = 1000;
 
-std::string ArcFile(double shift) {
-  FillArc(1, kN, TestLines(), shift);
-  auto cards = ImageCards(-32, {kN});
-  cards.push_back(Card("OBJECT  = 'ThAr'"));
-  std::string data;
-  for (int i = 1; i <= kN; ++i) data += BeFloat(static_cast<float>(Spec[1][i]));
-  return FitsBytes(cards, data);
-}
-
 bool Near(const QImage& img, double x, double y, const QColor& colour, int reach = 1) {
   const int px = TwipsToPixels(x), py = TwipsToPixels(y);
   for (int dy = -reach; dy <= reach; ++dy)
@@ -69,8 +60,8 @@ class DifferenceWindow : public WindowTest {
     WindowTest::SetUp();
     WorkInTempDir();
     WriteFile(dir->File("WL_Table.txt"), "header\r\n4046.56 Hg I\r\n");
-    WriteFile(dir->File("arc1.fts"), ArcFile(0));
-    WriteFile(dir->File("arc1b.fts"), ArcFile(0.4));
+    WriteFile(dir->File("arc1.fts"), ArcFile(kN, 0));
+    WriteFile(dir->File("arc1b.fts"), ArcFile(kN, 0.4));
     ResetStore();
     main = OpenMainWindow();
   }
