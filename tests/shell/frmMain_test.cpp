@@ -424,8 +424,8 @@ TEST_F(MainWindow, PortWritesTheWindowAsPlainText) {
   EXPECT_FALSE(C<QAction>("mSave")->isEnabled());
   for (QLabel* l : main_->findChildren<QLabel*>()) EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
 
-  // Windows and controls that do not exist are left alone; the strict port of the tests names
-  // them, but for a window not built yet.
+  // A write to a window that is not open loads it; windows and controls that do not exist are
+  // left alone, and the strict port of the tests names them.
   ui().SetText("frmPlot_Arc1", "Label15", "DONE!");
   EXPECT_NONFATAL_FAILURE(ui().SetEnabled("frmMain", "Command8", true), "frmMain has no control named Command8");
   EXPECT_NONFATAL_FAILURE(ui().SetCaption("frmNoSuchWindow", "x"), "no window named frmNoSuchWindow");
