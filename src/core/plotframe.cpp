@@ -172,6 +172,11 @@ bool InsideBox(const PlotRecord& r, double x, double y) {
   return r.Left < x && x < r.Right && r.Top < y && y < r.Bottom;
 }
 
+void DrawCrossHair(PlotSurface& s, const PlotRecord& r, double x, double y) {
+  s.Line(r.Left, y, r.Right, y);
+  s.Line(x, r.Top, x, r.Bottom);
+}
+
 Samples RowSamples() {
   int row = CurRow, first = ZoomFirstCol, last = ZoomLastCol;
   if (row < 1 || row > kMaxRows || first < 1 || last > kMaxCols || first > last) return {};

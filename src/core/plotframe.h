@@ -121,6 +121,11 @@ bool InsideBox(const PlotRecord& r, double x, double y);
 
 enum class PointerShape { kArrow, kCrossHair };
 
+class PlotSurface;
+// The two lines of a cross-hair through (x, y) across the box, in the colour set: drawn at the
+// pointer, and in white at the last pointer position to erase it.
+void DrawCrossHair(PlotSurface& s, const PlotRecord& r, double x, double y);
+
 // A window's persistent drawing surface, in twips of its drawing area.
 class PlotSurface {
  public:

@@ -178,6 +178,8 @@ double ContinuumPolynomial(int power, double x) {
   return Horner(a, power, x);
 }
 
+bool ContinuumNeedsMorePoints() { return ContManual && ContSampleCount < ContPower + 1; }
+
 bool FitContinuumSamples() {
   const int power = ContPower;
   const int count = ContSampleCount;

@@ -95,6 +95,10 @@ double ContinuumPolynomial(int power, double x);
 // The fit of the stored curve (the power last fitted).
 inline double ContinuumFit(double x) { return ContinuumPolynomial(ContFittedPower, x); }
 
+// In Manual mode a fit of power p needs p + 1 points: true while fewer are set ("Fit Bkgd" then
+// shows the too-few-points message instead of fitting). Auto sampling makes its own points.
+bool ContinuumNeedsMorePoints();
+
 // Fits the polynomial of ContPower through the sample points, stores its coefficients and the
 // peak of the curve over pixels 1 to N0, sets ContFitted. Too few different pixels, a singular
 // system or a curve that is not finite are refused with the too-few-points message; the previous

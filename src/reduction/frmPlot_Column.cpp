@@ -15,6 +15,7 @@
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
 #include "platform/control_table.h"
+#include "platform/controls.h"
 #include "platform/engine_text.h"
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"
@@ -51,8 +52,7 @@ void EraseCrossHair(TwipCanvas& s) {
   if (!crossHairShown) return;
   crossHairShown = false;
   s.SetColor(255, 255, 255);
-  s.Line(ColLeft, LastMouseY, ColRight, LastMouseY);
-  s.Line(LastMouseX, ColTop, LastMouseX, ColBottom);
+  DrawCrossHair(s, ColumnRecord(), LastMouseX, LastMouseY);
   RedrawColumnPlot();
 }
 
@@ -117,13 +117,10 @@ void DrawBackgroundFit(int red, int green, int blue) {
 
 frmPlot_Column::frmPlot_Column() : Form(QString::fromLatin1(kName), new TwipCanvas) {
   canvas_ = static_cast<TwipCanvas*>(Form::Surface());
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPointSizeF(8);
-  setFont(font);
+  SetWindowFont(this, 8);
   BuildControls();
   BuildMenus();
-  canvas_->OnMouseDown([this](int b, int s, double x, double y) { Form_MouseDown(b, s, x, y); });
-  canvas_->OnMouseMove([this](int b, int s, double x, double y) { Form_MouseMove(b, s, x, y); });
+  HookCanvasMouse(canvas_, this);
   auto* watcher = new PointerWatcher(this, canvas_, [this] { EraseCrossHair(*canvas_); });
   canvas_->installEventFilter(watcher);
   for (QWidget* control : canvas_->findChildren<QWidget*>()) control->installEventFilter(watcher);
@@ -131,7 +128,7 @@ frmPlot_Column::frmPlot_Column() : Form(QString::fromLatin1(kName), new TwipCanv
 
 void frmPlot_Column::BuildControls() {
   using K = ControlKind;
-  auto on = [this](void (frmPlot_Column::*handler)()) { return [this, handler] { (this->*handler)(); }; };
+  const auto on = HandlersOf(this);
   // Every control but the instruction line stands a fixed distance above the stored height.
   controls_ = BuildControlTable(
       canvas_,
@@ -236,12 +233,10 @@ void frmPlot_Column::Form_MouseMove(int, int, double x, double y) {
   TwipCanvas& s = *canvas_;
   const bool inside = ApplyPointerRule(s, ColumnRecord(), x, y);
   s.SetColor(255, 255, 255);
-  s.Line(ColLeft, LastMouseY, ColRight, LastMouseY);
-  s.Line(LastMouseX, ColTop, LastMouseX, ColBottom);
+  DrawCrossHair(s, ColumnRecord(), LastMouseX, LastMouseY);
   if (inside) {
     s.SetColor(0, 0, 255);
-    s.Line(ColLeft, y, ColRight, y);
-    s.Line(x, ColTop, x, ColBottom);
+    DrawCrossHair(s, ColumnRecord(), x, y);
   }
   crossHairShown = inside;
   RedrawColumnPlot();

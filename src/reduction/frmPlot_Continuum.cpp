@@ -1,13 +1,8 @@
 #include "reduction/frmPlot_Continuum.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPalette>
-#include <QPushButton>
 #include <QRadioButton>
 
 #include "core/format.h"
@@ -15,12 +10,12 @@
 #include "core/port.h"
 #include "core/store.h"
 #include "base/convert.h"
+#include "platform/control_table.h"
 #include "platform/controls.h"
 #include "platform/engine_text.h"
 #include "platform/messagebox.h"
 #include "platform/plotmenu.h"
 #include "reduction/continuum.h"
-#include "platform/engine_text.h"
 #include "viewers/printing.h"
 
 namespace tolmek {
@@ -36,56 +31,45 @@ frmPlot_Continuum* Window() { return static_cast<frmPlot_Continuum*>(LoadForm(kN
 frmPlot_Continuum::frmPlot_Continuum() : Form(kName, new TwipCanvas) {
   canvas_ = static_cast<TwipCanvas*>(Surface());
   setWindowTitle(QStringLiteral("In manual fit mode, use left mouse button to select points for fit, right to delete."));
-  QFont font(QStringLiteral("DejaVu Sans"));
-  font.setPointSizeF(8);
-  setFont(font);
-
-  QWidget* s = canvas_;
-  auto label = [s](const char* name, const char* caption, bool readOut) {
-    return NewLabel(s, name, caption, readOut);
-  };
-  Label5 = label("Label5", "Column", false);
-  Label7 = label("Label7", "", true);
-  Label9 = label("Label9", "Intens.", false);
-  Label10 = label("Label10", "", true);
-  Label11 = label("Label11", "Bkgd Fitting Function", false);
-  Label14 = label("Label14", "Sample", false);
-  Label12 = label("Label12", "Interval", false);
-
-  Combo1 = new QComboBox(s);
-  Combo1->setObjectName(QStringLiteral("Combo1"));
-  Text1 = new QLineEdit(QStringLiteral("10"), s);
-  Text1->setObjectName(QStringLiteral("Text1"));
-
-  const char* const options[] = {"Auto", "Manual"};
-  for (int i = 0; i < 2; ++i) {
-    Option1[i] = new QRadioButton(QString::fromLatin1(options[i]), s);
-    Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-    connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
-      if (on) Option1_Click(i);
-    });
-  }
-
-  auto button = [this, s](const char* name, const char* caption, void (frmPlot_Continuum::*handler)()) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), s);
-    b->setObjectName(QString::fromLatin1(name));
-    connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-    return b;
-  };
-  Command1 = button("Command1", "Fit Bkgd", &frmPlot_Continuum::Command1_Click);
-  Command3 = button("Command3", "Reset", &frmPlot_Continuum::Command3_Click);
-  Command2 = button("Command2", "Edit Points", &frmPlot_Continuum::Command2_Click);
-  Command4 = button("Command4", "Normalize", &frmPlot_Continuum::Command4_Click);
-  Command5 = button("Command5", "Revert", &frmPlot_Continuum::Command5_Click);
-  Command6 = button("Command6", "OK", &frmPlot_Continuum::Command6_Click);
-  // The program's own selections run the handler too, as a user's choice does.
-  connect(Combo1, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
-
+  SetWindowFont(this, 8);
+  BuildControls();
   AddPlotFileMenu(
       this, [this] { mPrintSetup_Click(); }, [this] { mPrint_Click(); }, [this] { mExit_Click(); });
+  HookCanvasMouse(canvas_, this);
+}
 
-  canvas_->OnMouseDown([this](int b, int sh, double x, double y) { Form_MouseDown(b, sh, x, y); });
-  canvas_->OnMouseMove([this](int b, int sh, double x, double y) { Form_MouseMove(b, sh, x, y); });
+void frmPlot_Continuum::BuildControls() {
+  using K = ControlKind;
+  const auto on = HandlersOf(this);
+  // Every control stands a fixed distance above the stored height. The list's handler runs on
+  // the program's own selections too, as on a user's choice.
+  controls_ = BuildControlTable(
+      canvas_,
+      {
+          {K::kLabel, "Label5", "Column", 120, 0, 975, 255, {}, {}, 1500},
+          {K::kReadOut, "Label7", "", 840, 0, 615, 255, {}, {}, 1500},
+          {K::kLabel, "Label9", "Intens.", 120, 0, 615, 255, {}, {}, 1200},
+          {K::kReadOut, "Label10", "", 840, 0, 975, 255, {}, {}, 1200},
+          {K::kLabel, "Label11", "Bkgd Fitting Function", 2160, 0, 1935, 255, {}, {}, 1500},
+          {K::kLabel, "Label14", "Sample", 4440, 0, 735, 255, {}, {}, 1450},
+          {K::kLabel, "Label12", "Interval", 4440, 0, 735, 255, {}, {}, 1250},
+          {K::kComboBoxAnyChange, "Combo1", "", 2160, 0, 1935, 315, on(&frmPlot_Continuum::Combo1_Click), {}, 1200},
+          {K::kTextBox, "Text1", "10", 5160, 0, 495, 285, {}, {}, 1400},
+          {K::kOption, "Option1_0", "Auto", 6960, 0, 855, 255, [this] { Option1_Click(0); }, {}, 1550},
+          {K::kOption, "Option1_1", "Manual", 7920, 0, 975, 255, [this] { Option1_Click(1); }, {}, 1550},
+          {K::kButton, "Command1", "Fit Bkgd", 5760, 0, 1095, 495, on(&frmPlot_Continuum::Command1_Click), {}, 1400},
+          {K::kButton, "Command3", "Reset", 6960, 0, 735, 375, on(&frmPlot_Continuum::Command3_Click), {}, 1300},
+          {K::kButton, "Command2", "Edit Points", 7800, 0, 1095, 375, on(&frmPlot_Continuum::Command2_Click), {}, 1300},
+          {K::kButton, "Command4", "Normalize", 9000, 0, 1215, 495, on(&frmPlot_Continuum::Command4_Click), {}, 1400},
+          {K::kButton, "Command5", "Revert", 10320, 0, 735, 375, on(&frmPlot_Continuum::Command5_Click), {}, 1300},
+          {K::kButton, "Command6", "OK", 11160, 0, 855, 495, on(&frmPlot_Continuum::Command6_Click), {}, 1400},
+      });
+  Label7 = controls_.Get<QLabel>("Label7");
+  Label10 = controls_.Get<QLabel>("Label10");
+  Combo1 = controls_.Get<QComboBox>("Combo1");
+  Text1 = controls_.Get<QLineEdit>("Text1");
+  Option1[0] = controls_.Get<QRadioButton>("Option1_0");
+  Option1[1] = controls_.Get<QRadioButton>("Option1_1");
 }
 
 QString frmPlot_Continuum::IntervalText() const { return Text1->text(); }
@@ -106,24 +90,7 @@ void frmPlot_Continuum::Form_Load() {
   ContPlotBusy = kFalse;
 }
 
-void frmPlot_Continuum::LayOut() {
-  struct Slot {
-    QWidget* control;
-    int left, width, height, fromBottom;
-  };
-  const Slot placements[] = {
-      {Option1[0], 6960, 855, 255, 1550}, {Option1[1], 7920, 975, 255, 1550},
-      {Label5, 120, 975, 255, 1500},      {Label7, 840, 615, 255, 1500},
-      {Label11, 2160, 1935, 255, 1500},   {Label14, 4440, 735, 255, 1450},
-      {Text1, 5160, 495, 285, 1400},      {Command1, 5760, 1095, 495, 1400},
-      {Command4, 9000, 1215, 495, 1400},  {Command6, 11160, 855, 495, 1400},
-      {Command3, 6960, 735, 375, 1300},   {Command2, 7800, 1095, 375, 1300},
-      {Command5, 10320, 735, 375, 1300},  {Label12, 4440, 735, 255, 1250},
-      {Label9, 120, 615, 255, 1200},      {Label10, 840, 975, 255, 1200},
-      {Combo1, 2160, 1935, 315, 1200},
-  };
-  for (const Slot& c : placements) Place(c.control, c.left, ContFormHeight - c.fromBottom, c.width, c.height);
-}
+void frmPlot_Continuum::LayOut() { controls_.Layout(ContFormHeight); }
 
 void frmPlot_Continuum::StoreGeometry() {
   Form::StoreGeometry(ContFormLeft, ContFormTop, ContFormWidth, ContFormHeight);
@@ -181,7 +148,7 @@ void frmPlot_Continuum::Combo1_Click() {
 void frmPlot_Continuum::Option1_Click(int index) { ContManual = static_cast<int16_t>(-index); }
 
 void frmPlot_Continuum::Command1_Click() {
-  if (ContManual && ContSampleCount < ContPower + 1) {
+  if (ContinuumNeedsMorePoints()) {
     ShowMessage(this, QString::fromStdString(TooFewPointsMessage(ContPower)));
     return;
   }

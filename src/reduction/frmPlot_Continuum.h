@@ -8,12 +8,12 @@
 #include <QString>
 
 #include "platform/TwipCanvas.h"
+#include "platform/control_table.h"
 #include "platform/form.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace tolmek {
@@ -53,23 +53,15 @@ class frmPlot_Continuum : public Form {
  private:
   void StoreGeometry();
 
+  void BuildControls();
+
   TwipCanvas* canvas_;
-  QLabel* Label5 = nullptr;
-  QLabel* Label7 = nullptr;
-  QLabel* Label9 = nullptr;
-  QLabel* Label10 = nullptr;
-  QLabel* Label11 = nullptr;
-  QLabel* Label12 = nullptr;
-  QLabel* Label14 = nullptr;
+  ControlTable controls_;
+  QLabel* Label7 = nullptr;   // column read-out
+  QLabel* Label10 = nullptr;  // intensity read-out
   QComboBox* Combo1 = nullptr;
   QLineEdit* Text1 = nullptr;
   QRadioButton* Option1[2] = {};
-  QPushButton* Command1 = nullptr;
-  QPushButton* Command2 = nullptr;
-  QPushButton* Command3 = nullptr;
-  QPushButton* Command4 = nullptr;
-  QPushButton* Command5 = nullptr;
-  QPushButton* Command6 = nullptr;
 };
 
 // Module-level routines of the window.

@@ -244,8 +244,7 @@ void frmPlot_Row::Form_MouseMove(int, int, double x, double y) {
     Label10->setText(QString::fromStdString(FormatFixed(RowScreenToY(y), 8, 2)));
   } else {
     canvas_->SetColor(255, 255, 255);
-    canvas_->Line(RowLeft, LastMouseY, RowRight, LastMouseY);
-    canvas_->Line(LastMouseX, RowTop, LastMouseX, RowBottom);
+    DrawCrossHair(*canvas_, RowRecord(), LastMouseX, LastMouseY);
     RedrawRowPlot();
   }
   LastMouseX = x;

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,13 +22,11 @@
 #include "core/plotframe.h"
 #include "core/port.h"
 #include "core/store.h"
-#include "platform/app_exit.h"
 #include "platform/form.h"
-#include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "shell/filedialogs.h"
-#include "shell/register_forms.h"
 #include "support/fits_fixture.h"
+#include "support/qt_window_test.h"
 #include "support/tempdir.h"
 
 using namespace tolmek;
@@ -39,63 +36,25 @@ namespace {
 
 constexpr int kN = 1000;
 
-std::string ArcFile(double shift) {
-  FillArc(1, kN, TestLines(), shift);
-  auto cards = ImageCards(-32, {kN});
-  cards.push_back(Card("OBJECT  = 'ThAr'"));
-  std::string data;
-  for (int i = 1; i <= kN; ++i) data += BeFloat(static_cast<float>(Spec[1][i]));
-  return FitsBytes(cards, data);
-}
-
 double TableWL(double centre) { return std::round(TrueWavelength(centre) * 1e4) / 1e4; }
 
-class MaskOnTheWindows : public ::testing::Test {
+class MaskOnTheWindows : public WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ResetPlotFrame();
-    ClearErrorText();
-    dir = std::make_unique<TempDir>();
+    WindowTest::SetUp();
+    WorkInTempDir();
     // The table holds every line of the lamp, each with a decoy 20 A away.
     std::string table = "lamp lines\r\n";
     for (const ArcLine& l : TestLines())
       table += FormatFixed(TableWL(l.centre) + 20, 10, 4) + " X\r\n" + FormatFixed(TableWL(l.centre), 10, 4) + " Th I\r\n";
     WriteFile(dir->File("WL_Table.txt"), table);
-    WriteFile(dir->File("arc_a.fts"), ArcFile(0));
-    WriteFile(dir->File("arc_b.fts"), ArcFile(0.4));
+    WriteFile(dir->File("arc_a.fts"), ArcFile(kN, 0));
+    WriteFile(dir->File("arc_b.fts"), ArcFile(kN, 0.4));
     ResetStore();
-    SetMessageFunction([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
-    SetEndProgramFunction([] {});
-    RegisterAllForms();
-    main = LoadForm("frmMain");
-    main->ShowForm();
+    main = OpenMainWindow();  // no settings file here: its defaults message is forgotten
     main->MoveTo(0, 9000);
-    messages.clear();  // no settings file here: the defaults message
-  }
-  void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetUi(nullptr);
-    dir.reset();
   }
 
-  template <class T>
-  static T* C(QWidget* w, const char* name) {
-    T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-  }
-  static void Click(QWidget* w, const char* name) { QTest::mouseClick(C<QPushButton>(w, name), Qt::LeftButton); }
-  static QString Text(QWidget* w, const char* name) {
-    if (!w) return QStringLiteral("(no window)");
-    if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
-    if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return e->text();
-    ADD_FAILURE() << name;
-    return {};
-  }
   void Confirm(DialogKind kind, const QString& name) {
     FileDialog& d = Dialog(kind);
     ASSERT_TRUE(d.isVisible());
@@ -120,9 +79,7 @@ class MaskOnTheWindows : public ::testing::Test {
   static frmPlot_Arc* Arc() { return static_cast<frmPlot_Arc*>(FindForm("frmPlot_Arc1")); }
   static Form* Diff() { return FindForm("frmPlot_WL_Diff1"); }
 
-  std::unique_ptr<TempDir> dir;
   Form* main = nullptr;
-  std::vector<std::string> messages;
 };
 
 }  // namespace
@@ -142,7 +99,7 @@ TEST_F(MaskOnTheWindows, FiveLinesClickedSavedAndAppliedToALaterArc) {
     ASSERT_TRUE(c->isVisible());
     const QString wl = QString::fromStdString(FormatFixed(TableWL(lines[k].centre), 11, 5));
     if (NLines[1] < 2) {
-      QLineEdit* e = C<QLineEdit>(c, "Text1");
+      QLineEdit* e = Child<QLineEdit>(c, "Text1");
       e->selectAll();
       QTest::keyClick(e, Qt::Key_Delete);
       QTest::keyClicks(e, wl.trimmed());
@@ -188,7 +145,7 @@ TEST_F(MaskOnTheWindows, FiveLinesClickedSavedAndAppliedToALaterArc) {
   ASSERT_NE(Diff(), nullptr);
   ASSERT_TRUE(Diff()->isVisible());
   EXPECT_EQ(Text(Arc(), "Label16"), "DONE!");
-  auto* combo = C<QComboBox>(Diff(), "Combo1");
+  auto* combo = Child<QComboBox>(Diff(), "Combo1");
   EXPECT_EQ(combo->currentText(), "Polyn. power 4");
   combo->setCurrentIndex(1);
   emit combo->activated(1);

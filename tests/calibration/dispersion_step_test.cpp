@@ -48,9 +48,9 @@ class StepEleven : public WindowTest {
     WriteFile(dir->File("obj.fts"), Object());
     main = OpenMainWindow();
   }
-  void Click(const char* name) { QTest::mouseClick(main->findChild<QPushButton*>(name), Qt::LeftButton); }
-  bool Enabled(const char* name) { return main->findChild<QPushButton*>(name)->isEnabled(); }
-  QString Label(const char* name) { return main->findChild<QLabel*>(name)->text(); }
+  void Click(const char* name) { WindowTest::Click(main, name); }
+  bool Enabled(const char* name) { return Child<QPushButton>(main, name)->isEnabled(); }
+  QString Label(const char* name) { return Text(main, name); }
   void ArcFiles(int count) {
     auto* combo = main->findChild<QComboBox*>("Combo1");
     combo->setCurrentIndex(count - 1);

@@ -79,28 +79,11 @@ class ArcWindow : public WindowTest {
     return w;
   }
   static frmClickMax* ClickMax() { return static_cast<frmClickMax*>(FindForm("frmClickMax")); }
-  template <class T>
-  static T* C(QWidget* w, const char* name) {
-    return Child<T>(w, name);
-  }
-  static QString Text(QWidget* w, const char* name) {
-    if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
-    if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return e->text();
-    ADD_FAILURE() << name;
-    return {};
-  }
-  static void Click(QWidget* w, const char* button) { QTest::mouseClick(C<QPushButton>(w, button), Qt::LeftButton); }
   // A press on the plot at pixel p (the press mapping inverted).
   static void PressAtPixel(frmPlot_Arc* w, double p, Qt::MouseButton b = Qt::LeftButton) {
     const int a = w->Arc();
     const double x = ArcLeft[a] + (p - 1) / (NAxis1[a] - 1) * (ArcRight[a] - ArcLeft[a]);
     QTest::mouseClick(w->Canvas(), b, Qt::NoModifier, QPoint(P(x), P(2000)));
-  }
-  static void Type(QWidget* w, const char* box, const QString& text) {
-    QLineEdit* e = C<QLineEdit>(w, box);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
   }
   // Pixels of the colour in the mark's place (x of the centroid, the top 5 % of the box).
   static int MarkPixels(frmPlot_Arc* w, double centroid, const QColor& colour) {
@@ -144,7 +127,7 @@ TEST_F(ArcWindow, TheTwoWindowsLoadWithTheirOwnNamesAndPlaces) {
   EXPECT_EQ(two->Width(), 14000);
   EXPECT_EQ(two->Height(), 6600);
   EXPECT_EQ(Text(two, "Label13"), "<i>lines</i>.txt");
-  EXPECT_EQ(C<QLabel>(two, "Label13")->textFormat(), Qt::PlainText);
+  EXPECT_EQ(Child<QLabel>(two, "Label13")->textFormat(), Qt::PlainText);
   EXPECT_EQ(Text(two, "Label15"), "DONE!");
   EXPECT_EQ(Text(one, "Label15"), "");
   EXPECT_EQ(Text(two, "Label16"), "");
@@ -161,19 +144,19 @@ TEST_F(ArcWindow, TheTwoWindowsLoadWithTheirOwnNamesAndPlaces) {
       {"Label13", "<i>lines</i>.txt", 5160, 1100, 1215, 255}, {"Label15", "DONE!", 6480, 1500, 1215, 255},
       {"Label16", "", 9120, 1500, 1335, 255},
   }, 6600);
-  EXPECT_EQ(C<QLabel>(one, "Label3")->text(), "Column");
+  EXPECT_EQ(Child<QLabel>(one, "Label3")->text(), "Column");
 
   auto entries = [](QWidget* w, const char* menu) {
     std::vector<std::string> e;
-    for (QAction* a : C<QMenu>(w, menu)->actions()) e.push_back(a->objectName().toStdString() + "=" + a->text().toStdString());
+    for (QAction* a : Child<QMenu>(w, menu)->actions()) e.push_back(a->objectName().toStdString() + "=" + a->text().toStdString());
     return e;
   };
   EXPECT_EQ(entries(one, "nFile"),
             (std::vector<std::string>{"nPrintSetup=Print Setup ...", "nPrint=Print", "mDash=", "mExit=Exit"}));
   EXPECT_EQ(entries(two, "m2File"),
             (std::vector<std::string>{"m2Printsetup=Print Setup ...", "mPrint=Print", "mDash=", "mExit=Exit"}));
-  EXPECT_EQ(C<QAction>(one, "Arc1Help")->text(), "Help");
-  EXPECT_EQ(C<QAction>(two, "mHelpArc2")->text(), "Help");
+  EXPECT_EQ(Child<QAction>(one, "Arc1Help")->text(), "Help");
+  EXPECT_EQ(Child<QAction>(two, "mHelpArc2")->text(), "Help");
 }
 
 TEST_F(ArcWindow, FiveLinesClickedOneAfterTheOther) {
@@ -219,9 +202,9 @@ TEST_F(ArcWindow, FiveLinesClickedOneAfterTheOther) {
     const double wl = std::round(FixtureWL(kFixtureLines[k].centre) * 1e4) / 1e4;
     EXPECT_EQ(Text(c, "Text1").toStdString(), FormatFixed(wl, 11, 5));
     EXPECT_EQ(Text(c, "Label17").toStdString(), k == 2 ? "<b>Ar</b>" : "Fe" + std::to_string(k));
-    EXPECT_EQ(C<QLabel>(c, "Label17")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(Child<QLabel>(c, "Label17")->textFormat(), Qt::PlainText);
     EXPECT_EQ(Text(c, "Label12").toStdString(), FormatFixed(est - wl, 11, 5));
-    EXPECT_EQ(WLTableWL[C<QScrollBar>(c, "VScroll1")->value()], wl);
+    EXPECT_EQ(WLTableWL[Child<QScrollBar>(c, "VScroll1")->value()], wl);
     Click(c, "Command3");
     EXPECT_EQ(PeakWL[1][top], wl);
     EXPECT_GT(MarkPixels(w, PeakCentroid[1][top], kMagenta), 4);
@@ -319,7 +302,7 @@ TEST_F(ArcWindow, GeometryIsStoredAsEachExitSays) {
     EXPECT_EQ(ArcFormLeft[arc], arc == 2 ? 1500 : 500);
     w = Open(arc);
     w->MoveTo(2100, 2400);
-    C<QAction>(w, "mExit")->trigger();  // Exit stores nothing
+    Child<QAction>(w, "mExit")->trigger();  // Exit stores nothing
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(ArcFormTop[arc], arc == 2 ? 1800 : 500);
     w = Open(arc);
@@ -344,7 +327,7 @@ TEST_F(ArcWindow, ResizeRedrawsItsOwnArcAndLaysOutByItsHeight) {
   EXPECT_EQ(ArcFormWidth[1], 12000);
   EXPECT_EQ(ArcFormHeight[1], 7000);
   EXPECT_EQ(ArcBottom[1], 7000 - 2050);
-  EXPECT_EQ(C<QPushButton>(one, "Command3")->geometry().top(), P(7000 - 1500));
+  EXPECT_EQ(Child<QPushButton>(one, "Command3")->geometry().top(), P(7000 - 1500));
   EXPECT_GT(MarkPixels(one, PeakCentroid[1][150], kMagenta), 4);
   EXPECT_EQ(ArcFormWidth[2], 14000);
 }
@@ -371,7 +354,7 @@ TEST_F(ArcWindow, TableLongerThanTheScrollBarAndScrolling) {
   Identify(w, 1);
   PressAtPixel(w, 702);
   frmClickMax* c = ClickMax();
-  QScrollBar* bar = C<QScrollBar>(c, "VScroll1");
+  QScrollBar* bar = Child<QScrollBar>(c, "VScroll1");
   const double wl = std::round(FixtureWL(700.1) * 1e4) / 1e4;
   EXPECT_EQ(Text(c, "Text1").toStdString(), FormatFixed(wl, 11, 5));
   EXPECT_EQ(WLTableWL[bar->value()], wl);

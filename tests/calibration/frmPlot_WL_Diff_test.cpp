@@ -46,15 +46,6 @@ namespace {
 const QColor kRed(255, 0, 0), kBlue(0, 0, 255), kMagenta(255, 0, 255), kBlack(0, 0, 0);
 constexpr int kN = 1000;
 
-std::string ArcFile(double shift) {
-  FillArc(1, kN, TestLines(), shift);
-  auto cards = ImageCards(-32, {kN});
-  cards.push_back(Card("OBJECT  = 'ThAr'"));
-  std::string data;
-  for (int i = 1; i <= kN; ++i) data += BeFloat(static_cast<float>(Spec[1][i]));
-  return FitsBytes(cards, data);
-}
-
 bool Near(const QImage& img, double x, double y, const QColor& colour, int reach = 1) {
   const int px = TwipsToPixels(x), py = TwipsToPixels(y);
   for (int dy = -reach; dy <= reach; ++dy)
@@ -69,8 +60,8 @@ class DifferenceWindow : public WindowTest {
     WindowTest::SetUp();
     WorkInTempDir();
     WriteFile(dir->File("WL_Table.txt"), "header\r\n4046.56 Hg I\r\n");
-    WriteFile(dir->File("arc1.fts"), ArcFile(0));
-    WriteFile(dir->File("arc1b.fts"), ArcFile(0.4));
+    WriteFile(dir->File("arc1.fts"), ArcFile(kN, 0));
+    WriteFile(dir->File("arc1b.fts"), ArcFile(kN, 0.4));
     ResetStore();
     main = OpenMainWindow();
   }
@@ -99,11 +90,6 @@ class DifferenceWindow : public WindowTest {
 
   frmPlot_WL_Diff* Diff() const { return static_cast<frmPlot_WL_Diff*>(FindForm("frmPlot_WL_Diff1")); }
   Form* Arc() const { return FindForm("frmPlot_Arc1"); }
-  static QString LabelOf(Form* f, const char* name) {
-    auto* l = f ? f->findChild<QLabel*>(name) : nullptr;
-    return l ? l->text() : QStringLiteral("(none)");
-  }
-  void Click(Form* f, const char* name) { QTest::mouseClick(f->findChild<QPushButton*>(name), Qt::LeftButton); }
   void ChoosePower(int power) { Diff()->findChild<QComboBox*>("Combo1")->setCurrentIndex(power - 2); }
 
   Form* main = nullptr;
@@ -137,14 +123,14 @@ TEST_F(DifferenceWindow, OneMaskCalibratesALaterArc) {
   load.SetName("night.dat");
   QTest::mouseClick(load.findChild<QPushButton*>("Command1"), Qt::LeftButton);
   EXPECT_EQ(MaskCount, 8);
-  EXPECT_EQ(LabelOf(Arc(), "Label13"), "night.dat");
+  EXPECT_EQ(Text(Arc(), "Label13"), "night.dat");
 
   ArcApplyMask(1);
   EXPECT_TRUE(messages.empty());
   ASSERT_EQ(NLines[1], 8);
   const auto lines = TestLines();
   for (int k = 1; k <= 8; ++k) EXPECT_NEAR(LineCentroid[1][k], lines[k - 1].centre + 0.4, 0.02) << k;
-  EXPECT_EQ(LabelOf(Arc(), "Label15"), "DONE!");
+  EXPECT_EQ(Text(Arc(), "Label15"), "DONE!");
   // The marks at the top of the arc plot.
   const QImage arcImage = static_cast<TwipCanvas*>(Arc()->Surface())->Image();
   const double markX = ArcLeft[1] + ArcWidth[1] * (LineCentroid[1][4] - 1) / (kN - 1.0);
@@ -154,7 +140,7 @@ TEST_F(DifferenceWindow, OneMaskCalibratesALaterArc) {
   ASSERT_NE(Diff(), nullptr);
   ASSERT_TRUE(Diff()->isVisible());
   EXPECT_EQ(Diff()->windowTitle(), "Plot Wavelength Differences - Arc 1");
-  EXPECT_EQ(LabelOf(Arc(), "Label16"), "DONE!");
+  EXPECT_EQ(Text(Arc(), "Label16"), "DONE!");
   QImage img = Diff()->Canvas()->Image();
   for (int k = 1; k <= 8; ++k)
     EXPECT_TRUE(Near(img, WLDiffScreenX(1, LineCentroid[1][k]), WLDiffScreenY(1, LineDiff[1][k]), kRed)) << k;
@@ -166,8 +152,8 @@ TEST_F(DifferenceWindow, OneMaskCalibratesALaterArc) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(WLFitDone[1], kTrue);
   EXPECT_EQ(WLDiffFitPower[1], 3);
-  EXPECT_EQ(LabelOf(Diff(), "Label13"), "DONE!");
-  EXPECT_EQ(LabelOf(main, "Label31"), "DONE!");
+  EXPECT_EQ(Text(Diff(), "Label13"), "DONE!");
+  EXPECT_EQ(Text(main, "Label31"), "DONE!");
   img = Diff()->Canvas()->Image();
   for (int i : {1, 250, 500, 750, 999})
     EXPECT_TRUE(Near(img, WLDiffScreenX(1, i), WLDiffScreenY(1, WLDiffPolynomial(1, 3, i)), kBlue)) << i;
@@ -178,7 +164,7 @@ TEST_F(DifferenceWindow, OneMaskCalibratesALaterArc) {
   EXPECT_FALSE(Diff()->isVisible());
   EXPECT_FALSE(Arc()->isVisible());
   EXPECT_TRUE(main->findChild<QPushButton*>("Command9")->isEnabled());
-  EXPECT_EQ(LabelOf(main, "Label31"), "DONE!");
+  EXPECT_EQ(Text(main, "Label31"), "DONE!");
 }
 
 TEST_F(DifferenceWindow, FlagsAndLabelsThroughEveryEvent) {
@@ -263,12 +249,12 @@ TEST_F(DifferenceWindow, FlagsAndLabelsThroughEveryEvent) {
     r.act();
     EXPECT_EQ(MaskApplied[1], r.maskApplied);
     EXPECT_EQ(WLFitDone[1], r.fitDone);
-    EXPECT_EQ(LabelOf(Arc(), "Label15"), r.arcMask);
-    EXPECT_EQ(LabelOf(Arc(), "Label16"), r.arcFit);
+    EXPECT_EQ(Text(Arc(), "Label15"), r.arcMask);
+    EXPECT_EQ(Text(Arc(), "Label16"), r.arcFit);
     if (Diff()) {
-      EXPECT_EQ(LabelOf(Diff(), "Label13"), r.diffStatus);
+      EXPECT_EQ(Text(Diff(), "Label13"), r.diffStatus);
     }
-    EXPECT_EQ(LabelOf(main, "Label31"), r.mainStatus);
+    EXPECT_EQ(Text(main, "Label31"), r.mainStatus);
     if (r.message.empty())
       EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0]);
     else
@@ -292,8 +278,8 @@ TEST_F(DifferenceWindow, PlotsWithoutLinesAndWithAllDifferencesZero) {
     const QImage img = Diff()->Canvas()->Image();
     EXPECT_TRUE(Near(img, 800, 2000, kBlack));  // the box's left side
     // The top tick of a span of 1 in steps of 0.2 (single precision keeps 5 x 0.2 above 1).
-    EXPECT_EQ(LabelOf(Diff(), "Label4"), QString::fromStdString(FormatFixed(0.8, 6, 1)));
-    EXPECT_EQ(LabelOf(Diff(), "Label8"), QString::fromStdString(FormatFixed(0, 6, 1)));
+    EXPECT_EQ(Text(Diff(), "Label4"), QString::fromStdString(FormatFixed(0.8, 6, 1)));
+    EXPECT_EQ(Text(Diff(), "Label8"), QString::fromStdString(FormatFixed(0, 6, 1)));
     if (lines) {
       EXPECT_TRUE(Near(img, WLDiffScreenX(1, 400), WLDiffScreenY(1, 0), kRed));
     }
@@ -341,7 +327,7 @@ TEST_F(DifferenceWindow, ResizeDrawsTheFittedPowerAndAFreshLoadKeepsTheFit) {
   EXPECT_EQ(WLDiffFitPower[1], 3);
   EXPECT_EQ(WLDiffCoef3_1[1], c1);
   EXPECT_EQ(WLFitDone[1], kTrue);
-  EXPECT_EQ(LabelOf(Diff(), "Label13"), "");
+  EXPECT_EQ(Text(Diff(), "Label13"), "");
 
   // Window 2 stores its place at a resize as well; Cancel stores it, Exit does not.
   NAxis1[2] = kN;

@@ -4,9 +4,11 @@
 // fit are worth fitting.
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/store.h"
+#include "support/fits_fixture.h"
 
 namespace tolmek::test {
 
@@ -39,6 +41,17 @@ inline double TrueWavelength(double x) { return 4000 + 1.2 * x + 2e-6 * (x - 500
 inline std::vector<ArcLine> TestLines() {
   return {{80.3, 800}, {205.7, 1200}, {341.2, 900}, {470.6, 1500}, {598.4, 700},
           {702.9, 1100}, {815.1, 1300}, {930.5, 600}};
+}
+
+// A FITS file of a ThAr arc of n 32-bit reals holding the test lines shifted by `shift` pixels;
+// slot 1 is left holding that arc.
+inline std::string ArcFile(int n, double shift) {
+  FillArc(1, n, TestLines(), shift);
+  auto cards = ImageCards(-32, {n});
+  cards.push_back(Card("OBJECT  = 'ThAr'"));
+  std::string data;
+  for (int i = 1; i <= n; ++i) data += BeFloat(static_cast<float>(Spec[1][i]));
+  return FitsBytes(cards, data);
 }
 
 }  // namespace tolmek::test

@@ -37,6 +37,27 @@ class PlotFrame : public ::testing::Test {
   }
 };
 
+// Across the box through the point: the horizontal line first, then the vertical one.
+TEST_F(PlotFrame, CrossHairSpansTheBox) {
+  ColLeft = 800;
+  ColRight = 13585;
+  ColTop = 300;
+  ColBottom = 3950;
+  RecordingSurface s;
+  s.SetColor(0, 0, 255);
+  DrawCrossHair(s, ColumnRecord(), 4500, 1500);
+  ASSERT_EQ(s.lines.size(), 2u);
+  EXPECT_EQ(s.lines[0].x1, 800);
+  EXPECT_EQ(s.lines[0].y1, 1500);
+  EXPECT_EQ(s.lines[0].x2, 13585);
+  EXPECT_EQ(s.lines[0].y2, 1500);
+  EXPECT_EQ(s.lines[1].x1, 4500);
+  EXPECT_EQ(s.lines[1].y1, 300);
+  EXPECT_EQ(s.lines[1].x2, 4500);
+  EXPECT_EQ(s.lines[1].y2, 3950);
+  EXPECT_EQ(s.InColour(0x0000FF).size(), 2u);
+}
+
 TEST(AxisLimits, Examples) {
   struct Case { double x, low, high; };
   const Case cases[] = {

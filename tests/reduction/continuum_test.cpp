@@ -259,6 +259,18 @@ TEST_F(ContinuumTest, FitsNeedPowerPlusOneDifferentPixels) {
   EXPECT_EQ(ContFitted, kTrue);
 }
 
+// "Fit Bkgd" in Manual mode waits for power + 1 clicked points; Auto sampling makes its own.
+TEST_F(ContinuumTest, ManualFitsWaitForPowerPlusOnePoints) {
+  ContPower = 3;
+  for (int16_t manual : {kTrue, kFalse}) {
+    ContManual = manual;
+    for (int16_t n : {0, 3, 4, 5}) {
+      ContSampleCount = n;
+      EXPECT_EQ(ContinuumNeedsMorePoints(), manual == kTrue && n < 4) << manual << " " << n;
+    }
+  }
+}
+
 TEST_F(ContinuumTest, DivisionNeedsAContinuumAboveZeroEverywhere) {
   FillSpectrum(200, [](int i) { return 50.0 + i; });
   // A parabola below 0 round pixel 150.

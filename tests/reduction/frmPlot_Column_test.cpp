@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,19 +22,15 @@
 #include "core/port.h"
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
-#include "platform/app_exit.h"
 #include "base/convert.h"
 #include "platform/form.h"
-#include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "reduction/background.h"
 #include "reduction/column_state.h"
 #include "reduction/crunch.h"
 #include "reduction/frmPlot_Column.h"
 #include "reduction/snip.h"
-#include "shell/register_forms.h"
 #include "support/qt_window_test.h"
-#include "support/tempdir.h"
 
 using namespace tolmek;
 
@@ -54,17 +49,11 @@ class ColumnWindow : public test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    dir_ = std::make_unique<test::TempDir>();
+    WorkInTempDir();
     SetDateTextProvider([] { return std::string("03-07-2024"); });
-    main_ = LoadForm("frmMain");
-    main_->ShowForm();
+    main_ = OpenMainWindow();
     // Out of the column window's way: a pointer over both would go to the main window.
     main_->MoveTo(0, 7500);
-    messages.clear();  // the start-up's note about the missing settings file
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    dir_.reset();
   }
 
   // A frame in slot 0 as the 2-D reader leaves it.
@@ -98,19 +87,15 @@ class ColumnWindow : public test::WindowTest {
 
   template <class T>
   T* W(const char* name) const {
-    T* c = win_->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
+    return Child<T>(win_, name);
   }
   template <class T>
   T* M(const char* name) const {
-    T* c = main_->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
+    return Child<T>(main_, name);
   }
   std::string Text(const char* label) const { return W<QLabel>(label)->text().toStdString(); }
-  void MainClick(const char* name) { QTest::mouseClick(M<QPushButton>(name), Qt::LeftButton); }
-  void Click(const char* name) { QTest::mouseClick(W<QPushButton>(name), Qt::LeftButton); }
+  void MainClick(const char* name) { WindowTest::Click(main_, name); }
+  void Click(const char* name) { WindowTest::Click(win_, name); }
   // The scroll bar's right arrow, and its trough right of the handle.
   void ArrowRight() {
     QScrollBar* bar = W<QScrollBar>("HScroll1");
@@ -167,17 +152,10 @@ class ColumnWindow : public test::WindowTest {
     }
     return {hit, total};
   }
-  static int Count(const QImage& img, const QColor& colour) {
-    int n = 0;
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == colour;
-    return n;
-  }
 
   Form* main_ = nullptr;
   frmPlot_Column* win_ = nullptr;
   TwipCanvas* canvas_ = nullptr;
-  std::unique_ptr<test::TempDir> dir_;
 };
 
 }  // namespace
@@ -193,35 +171,19 @@ TEST_F(ColumnWindow, OpensOnTheMiddleColumnWithEveryControl) {
   EXPECT_EQ(win_->Width(), 14000);
   EXPECT_EQ(win_->Height(), 6000);
 
-  struct Control {
-    const char* name;
-    const char* text;
-    int left, top, width, height;
-  };
-  const Control controls[] = {
+  ExpectControls(win_, {
       {"Label16", " Left-click to select range for aperture; Right-click to select each range for background fitting.",
        840, 0, 10860, 255},
       {"Label5", "Row", 120, 4500, 495, 255},       {"Label7", "", 600, 4500, 495, 255},
       {"Label12", "Col", 1320, 4500, 495, 255},     {"Label13", "874", 1800, 4500, 495, 255},
       {"Label15", "Apertures", 4920, 4500, 975, 255}, {"Label9", "Pix val.", 120, 4800, 735, 255},
       {"Label10", "", 960, 4800, 975, 255},         {"Label11", "V.Scale:", 2160, 4800, 735, 255},
-  };
-  for (const Control& c : controls) {
-    QLabel* l = W<QLabel>(c.name);
-    EXPECT_EQ(l->text().toStdString(), c.text) << c.name;
-    EXPECT_EQ(l->textFormat(), Qt::PlainText) << c.name;
-    EXPECT_EQ(l->geometry(), QRect(P(c.left), P(c.top), P(c.width), P(c.height))) << c.name;
-  }
-  const Control buttons[] = {
+  });
+  ExpectControls(win_, {
       {"Command3", "Clear", 5040, 4750, 735, 375}, {"Command2", "Fit Background", 6120, 4750, 1695, 375},
       {"Command1", "Clear", 7920, 4750, 735, 375}, {"Command4", "OK", 8880, 4600, 975, 375},
       {"Command5", "Cancel", 9960, 4750, 975, 375},
-  };
-  for (const Control& c : buttons) {
-    QPushButton* b = W<QPushButton>(c.name);
-    EXPECT_EQ(b->text().toStdString(), c.text) << c.name;
-    EXPECT_EQ(b->geometry(), QRect(P(c.left), P(c.top), P(c.width), P(c.height))) << c.name;
-  }
+  });
   EXPECT_EQ(W<QRadioButton>("Option1")->text(), "Fixed");
   EXPECT_FALSE(W<QRadioButton>("Option1")->isChecked());
   EXPECT_EQ(W<QRadioButton>("Option2")->text(), "Auto");

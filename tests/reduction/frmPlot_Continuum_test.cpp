@@ -13,7 +13,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,17 +20,14 @@
 #include "core/plotframe.h"
 #include "core/port.h"
 #include "core/store.h"
-#include "platform/app_exit.h"
 #include "base/errors.h"
 #include "platform/form.h"
-#include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "reduction/background.h"
 #include "reduction/column_state.h"
 #include "reduction/continuum.h"
 #include "reduction/crunch.h"
 #include "reduction/frmPlot_Continuum.h"
-#include "shell/register_forms.h"
 #include "shell/settings.h"
 #include "support/qt_window_test.h"
 #include "support/tempdir.h"
@@ -88,20 +84,13 @@ class ContinuumWindow : public test::WindowTest {
   }
   template <class T>
   T* C(const char* name) const {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
+    return Child<T>(w, name);
   }
-  void Click(const char* button) { QTest::mouseClick(C<QAbstractButton>(button), Qt::LeftButton); }
+  void Click(const char* button) { WindowTest::Click(w, button); }
   void Press(Qt::MouseButton b, double x, double y) {
     QTest::mouseClick(w->Canvas(), b, Qt::NoModifier, QPoint(P(x), P(y)));
   }
-  void SetInterval(const QString& text) {
-    QLineEdit* e = C<QLineEdit>("Text1");
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-  }
+  void SetInterval(const QString& text) { Type(w, "Text1", text); }
   QImage Image() const { return w->Canvas()->Image(); }
   // Pixels of the colour within 4 pixels of a point given in twips.
   static int Around(const QImage& img, double x, double y, const QColor& colour) {
@@ -138,33 +127,18 @@ TEST_F(ContinuumWindow, LoadsWithItsControlsPlacedFromTheStoredHeight) {
   EXPECT_EQ(w->Height(), 6600);
   EXPECT_EQ(w->windowTitle(), "File:  star.fits     Object:  HD 1234");
 
-  struct Control {
-    const char* name;
-    const char* text;
-    int left, width, height, fromBottom;
-  };
-  const Control controls[] = {
-      {"Option1_0", "Auto", 6960, 855, 255, 1550},     {"Option1_1", "Manual", 7920, 975, 255, 1550},
-      {"Label5", "Column", 120, 975, 255, 1500},       {"Label7", "", 840, 615, 255, 1500},
-      {"Label11", "Bkgd Fitting Function", 2160, 1935, 255, 1500},
-      {"Label14", "Sample", 4440, 735, 255, 1450},     {"Text1", "10", 5160, 495, 285, 1400},
-      {"Command1", "Fit Bkgd", 5760, 1095, 495, 1400}, {"Command4", "Normalize", 9000, 1215, 495, 1400},
-      {"Command6", "OK", 11160, 855, 495, 1400},       {"Command3", "Reset", 6960, 735, 375, 1300},
-      {"Command2", "Edit Points", 7800, 1095, 375, 1300}, {"Command5", "Revert", 10320, 735, 375, 1300},
-      {"Label12", "Interval", 4440, 735, 255, 1250},   {"Label9", "Intens.", 120, 615, 255, 1200},
-      {"Label10", "", 840, 975, 255, 1200},            {"Combo1", "Polyn. power 4", 2160, 1935, 315, 1200},
-  };
-  for (const Control& c : controls) {
-    QWidget* widget = C<QWidget>(c.name);
-    ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->geometry(), QRect(P(c.left), P(6600 - c.fromBottom), P(c.width), P(c.height))) << c.name;
-    QString text;
-    if (auto* l = qobject_cast<QLabel*>(widget)) text = l->text();
-    if (auto* b = qobject_cast<QAbstractButton*>(widget)) text = b->text();
-    if (auto* e = qobject_cast<QLineEdit*>(widget)) text = e->text();
-    if (auto* combo = qobject_cast<QComboBox*>(widget)) text = combo->currentText();
-    EXPECT_EQ(text.toStdString(), c.text) << c.name;
-  }
+  // Each top as how far above the stored height the control stands.
+  ExpectControls(w, {
+      {"Option1_0", "Auto", 6960, 1550, 855, 255},     {"Option1_1", "Manual", 7920, 1550, 975, 255},
+      {"Label5", "Column", 120, 1500, 975, 255},       {"Label7", "", 840, 1500, 615, 255},
+      {"Label11", "Bkgd Fitting Function", 2160, 1500, 1935, 255},
+      {"Label14", "Sample", 4440, 1450, 735, 255},     {"Text1", "10", 5160, 1400, 495, 285},
+      {"Command1", "Fit Bkgd", 5760, 1400, 1095, 495}, {"Command4", "Normalize", 9000, 1400, 1215, 495},
+      {"Command6", "OK", 11160, 1400, 855, 495},       {"Command3", "Reset", 6960, 1300, 735, 375},
+      {"Command2", "Edit Points", 7800, 1300, 1095, 375}, {"Command5", "Revert", 10320, 1300, 735, 375},
+      {"Label12", "Interval", 4440, 1250, 735, 255},   {"Label9", "Intens.", 120, 1200, 615, 255},
+      {"Label10", "", 840, 1200, 975, 255},            {"Combo1", "Polyn. power 4", 2160, 1200, 1935, 315},
+  }, 6600);
   QComboBox* combo = C<QComboBox>("Combo1");
   ASSERT_EQ(combo->count(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(combo->itemText(i), QStringLiteral("Polyn. power %1").arg(i + 2));
@@ -378,13 +352,11 @@ TEST_F(ContinuumWindow, NormalizeRevertAndResetThroughTheButtons) {
 }
 
 TEST_F(ContinuumWindow, OkMovesTheMainWindowOnAndMarksTheStepOnlyAfterAFit) {
-  TempDir dir;
-  Form* main = LoadForm("frmMain");
-  main->ShowForm();
-  messages.clear();  // the defaults message of a first start
-  auto* normalize = main->findChild<QPushButton*>("Command6");
-  auto* save = main->findChild<QPushButton*>("Command9");
-  auto* status = main->findChild<QLabel*>("Label27");
+  WorkInTempDir();
+  Form* main = OpenMainWindow();
+  auto* normalize = Child<QPushButton>(main, "Command6");
+  auto* save = Child<QPushButton>(main, "Command9");
+  auto* status = Child<QLabel>(main, "Label27");
   ASSERT_TRUE(normalize && save && status);
   ui().SetEnabled("frmMain", "Command6", true);  // as the crunch does
 
@@ -406,10 +378,9 @@ TEST_F(ContinuumWindow, OkMovesTheMainWindowOnAndMarksTheStepOnlyAfterAFit) {
 // A fit belongs to the spectrum of one crunch: after a new crunch, "Normalize" does not divide the
 // new spectrum by the old continuum, and "OK" does not mark the step done without a fit of it.
 TEST_F(ContinuumWindow, ANewCrunchDiscardsTheFitOfThePreviousSpectrum) {
-  TempDir dir;
-  Form* main = LoadForm("frmMain");
-  main->ShowForm();
-  auto* status = main->findChild<QLabel*>("Label27");
+  WorkInTempDir();
+  Form* main = OpenMainWindow();
+  auto* status = Child<QLabel>(main, "Label27");
   ASSERT_NE(status, nullptr);
   // Three rows: a flat sky of 100 above and below, the star in row 2.
   NAxis2[0] = 3;

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,13 +25,10 @@
 #include "core/port.h"
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
-#include "platform/app_exit.h"
 #include "platform/form.h"
-#include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "reduction/frmPlot_Row.h"
 #include "reduction/row_plot.h"
-#include "shell/register_forms.h"
 #include "support/fits_fixture.h"
 #include "support/qt_window_test.h"
 #include "support/tempdir.h"
@@ -100,13 +96,8 @@ class RowWindow : public test::WindowTest {
     return Child<T>(main_, name);
   }
   std::string Text(const char* label) const { return W<QLabel>(label)->text().toStdString(); }
-  void Click(const char* name) { QTest::mouseClick(W<QPushButton>(name), Qt::LeftButton); }
-  void SetWidth(const char* text) {
-    QLineEdit* e = W<QLineEdit>("Text1");
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, QString::fromLatin1(text));
-  }
+  void Click(const char* name) { WindowTest::Click(win_, name); }
+  void SetWidth(const char* text) { Type(win_, "Text1", QString::fromLatin1(text)); }
 
   // Where column c's step begins and ends, and where a value stands, from the plot record.
   static double LeftEdge(double c) { return RowLeft + (c - 1 - RowXMin) / RowXSpan * RowWidth; }

@@ -16,6 +16,7 @@
 #include "base/files.h"
 #include "platform/form.h"
 #include "shell/filedialogs.h"
+#include "support/qt_window_test.h"
 #include "support/recording_port.h"
 #include "support/referee.h"
 #include "support/tempdir.h"
@@ -47,26 +48,22 @@ std::string Fits16(int cols, int rows, const std::string& object, int base = 0) 
   return h + d;
 }
 
-class DialogTest : public ::testing::Test {
+class DialogTest : public WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
+    WindowTest::SetUp();
+    WorkInTempDir();
     FillErrorText();
-    SetUi(&port);
-    RegisterFileDialogs();
-    DataPath = dir.path();
-    std::filesystem::create_directory(dir.File("sub"));
-    WriteFile(dir.File("a.fts"), Fits16(4, 3, "first"));
-    WriteFile(dir.File("b.fits"), Fits16(4, 3, "second"));
-    WriteFile(dir.File("C.fits"), Fits16(4, 3, "third"));
-    WriteFile(dir.File("notes.txt"), "x");
-    WriteFile(dir.File("sub/arc.fts"), Fits16(6, 1, "arc"));
-    WriteFile(dir.File("sub/z.dat"), "z");
-    WriteFile(dir.File(".hidden.fts"), "h");
-  }
-  void TearDown() override {
-    DestroyAllForms();
-    SetUi(nullptr);
+    RecordInstead(port);
+    DataPath = dir->path();
+    std::filesystem::create_directory(dir->File("sub"));
+    WriteFile(dir->File("a.fts"), Fits16(4, 3, "first"));
+    WriteFile(dir->File("b.fits"), Fits16(4, 3, "second"));
+    WriteFile(dir->File("C.fits"), Fits16(4, 3, "third"));
+    WriteFile(dir->File("notes.txt"), "x");
+    WriteFile(dir->File("sub/arc.fts"), Fits16(6, 1, "arc"));
+    WriteFile(dir->File("sub/z.dat"), "z");
+    WriteFile(dir->File(".hidden.fts"), "h");
   }
   static QStringList Items(QListWidget* list) {
     QStringList s;
@@ -75,7 +72,7 @@ class DialogTest : public ::testing::Test {
   }
   template <class T>
   static T* C(FileDialog& d, const char* name) {
-    return d.findChild<T*>(name);
+    return Child<T>(&d, name);
   }
   // A double click as the platform delivers it: press and release, then a second press that
   // comes as a double click.
@@ -104,7 +101,6 @@ class DialogTest : public ::testing::Test {
     QTest::mouseClick(file1->viewport(), Qt::LeftButton, {}, file1->visualItemRect(items[0]).center());
   }
 
-  TempDir dir;
   RecordingPort port;
 };
 
@@ -123,7 +119,7 @@ TEST_F(DialogTest, FirstShowOfStepOneListsFitsButNamesTheFirstFts) {
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(SlotFileName[0], "a.fts");
   EXPECT_EQ(ObjectName[0], "first");
-  EXPECT_EQ(DataPath, dir.path());
+  EXPECT_EQ(DataPath, dir->path());
   EXPECT_FALSE(port.busy);
 }
 
@@ -134,8 +130,8 @@ TEST_F(DialogTest, NavigateClickAndLoadAnArc) {
   d.SelectPattern(1);
   d.SelectPattern(0);
   OpenFolder(d, "sub");
-  EXPECT_EQ(d.Folder().toStdString(), dir.File("sub"));
-  EXPECT_EQ(C<QLabel>(d, "Label4")->text().toStdString(), dir.File("sub"));
+  EXPECT_EQ(d.Folder().toStdString(), dir->File("sub"));
+  EXPECT_EQ(C<QLabel>(d, "Label4")->text().toStdString(), dir->File("sub"));
   EXPECT_EQ(Items(C<QListWidget>(d, "File1")), QStringList({"arc.fts"}));
   EXPECT_EQ(C<QLineEdit>(d, "Text1")->text(), "arc.fts");
   C<QComboBox>(d, "Combo1")->setCurrentIndex(3);
@@ -145,12 +141,12 @@ TEST_F(DialogTest, NavigateClickAndLoadAnArc) {
   QTest::mouseClick(C<QPushButton>(d, "Command1"), Qt::LeftButton);
   EXPECT_EQ(SlotFileName[1], "arc.fts");
   EXPECT_EQ(NAxis1[1], 6);
-  EXPECT_EQ(DataPath, dir.File("sub"));
+  EXPECT_EQ(DataPath, dir->File("sub"));
   // Back up through the path entries.
   d.ShowForm();
-  QString top = QString::fromStdString(std::filesystem::path(dir.path()).filename().string());
+  QString top = QString::fromStdString(std::filesystem::path(dir->path()).filename().string());
   OpenFolder(d, top);
-  EXPECT_EQ(d.Folder().toStdString(), dir.path());
+  EXPECT_EQ(d.Folder().toStdString(), dir->path());
 }
 
 TEST_F(DialogTest, DoubleClickActsAsOk) {
@@ -192,13 +188,13 @@ TEST_F(DialogTest, SaveAsTypeWritesAFileAstropyReads) {
   QTest::mouseClick(C<QRadioButton>(d, "Option1_2"), Qt::LeftButton);
   EXPECT_EQ(SaveBitPix[0], kInt32);
   QTest::mouseClick(C<QPushButton>(d, "Command1"), Qt::LeftButton);
-  ASSERT_TRUE(FileExists(dir.File("out.fts")));
+  ASSERT_TRUE(FileExists(dir->File("out.fts")));
   EXPECT_FALSE(port.busy);
   REQUIRE_PYTHON("astropy", "numpy");
   std::string out;
   ASSERT_EQ(RunPython("import sys\nfrom astropy.io import fits\nh=fits.open(sys.argv[1])[0]\n"
                       "print(h.header['BITPIX'], h.data.dtype.kind, int(h.data.sum()), h.data.shape)",
-                      {dir.File("out.fts")}, &out),
+                      {dir->File("out.fts")}, &out),
             0);
   EXPECT_EQ(out, "32 i 66 (3, 4)\n");
 }
@@ -243,7 +239,7 @@ TEST_F(DialogTest, SlotsWithoutARoutineStoreNothing) {
   save.SetName("x.fts");
   save.Command1_Click();
   EXPECT_EQ(SlotFileName[1], "");
-  EXPECT_FALSE(FileExists(dir.File("x.fts")));
+  EXPECT_FALSE(FileExists(dir->File("x.fts")));
   EXPECT_FALSE(port.busy);
 }
 
@@ -257,7 +253,7 @@ TEST_F(DialogTest, OneDTextNeedsAChosenSpectrum) {
   d.Command1_Click();
   EXPECT_TRUE(d.isVisible());
   EXPECT_EQ(port.messages.size(), 1u);
-  EXPECT_FALSE(FileExists(dir.File("spec.txt")));
+  EXPECT_FALSE(FileExists(dir->File("spec.txt")));
   NAxis1[2] = 2;
   Spec[2][1] = 5;
   Spec[2][2] = -1;
@@ -265,7 +261,7 @@ TEST_F(DialogTest, OneDTextNeedsAChosenSpectrum) {
   EXPECT_EQ(CurrentSlot, 2);
   d.Command1_Click();
   EXPECT_FALSE(d.isVisible());
-  EXPECT_EQ(ReadFile(dir.File("spec.txt")), " 1             5 \r\n 2            -1 \r\n");
+  EXPECT_EQ(ReadFile(dir->File("spec.txt")), " 1             5 \r\n 2            -1 \r\n");
   EXPECT_EQ(TextFileName[2], "spec.txt");
 }
 
@@ -306,15 +302,15 @@ TEST_F(DialogTest, CancelStoresItsOwnPositionAndCloseBoxUnloads) {
 }
 
 TEST_F(DialogTest, LoadMaskNamesTheSecondFile) {
-  std::filesystem::current_path(dir.File("sub"));
+  std::filesystem::current_path(dir->File("sub"));
   FileDialog& d = Dialog(DialogKind::LoadMask);
   EXPECT_EQ(C<QComboBox>(d, "Combo1")->currentIndex(), 1);
   EXPECT_EQ(C<QLineEdit>(d, "Text1")->text(), "");  // one *.dat file only
 }
 
 TEST_F(DialogTest, AMaskThatIsNotReadKeepsTheNameOfTheMaskInUse) {
-  WriteFile(dir.File("good.dat"), "\"Mask of arc 1\"\r\n 250.5 , 4046.56 \r\n 700 , 5460.74 \r\n");
-  WriteFile(dir.File("bad.dat"), "not a mask\r\n");
+  WriteFile(dir->File("good.dat"), "\"Mask of arc 1\"\r\n 250.5 , 4046.56 \r\n 700 , 5460.74 \r\n");
+  WriteFile(dir->File("bad.dat"), "not a mask\r\n");
   for (const char* name : {"good.dat", "bad.dat", "missing.dat"}) {
     FileDialog& d = Dialog(DialogKind::LoadMask);
     d.ShowForm();
@@ -340,10 +336,10 @@ TEST_F(DialogTest, AFolderThatCannotBeReadLeavesTheLists) {
   FileDialog& d = Dialog(DialogKind::LoadDatafiles);
   d.ShowForm();
   QStringList before = Items(C<QListWidget>(d, "File1"));
-  EXPECT_FALSE(d.ChooseFolder(QString::fromStdString(dir.File("gone"))));
+  EXPECT_FALSE(d.ChooseFolder(QString::fromStdString(dir->File("gone"))));
   EXPECT_EQ(port.messages, std::vector<std::string>({"Error: 76  Error: Path not found."}));
   EXPECT_EQ(Items(C<QListWidget>(d, "File1")), before);
-  EXPECT_EQ(d.Folder().toStdString(), dir.path());
+  EXPECT_EQ(d.Folder().toStdString(), dir->path());
 }
 
 // Keys typed into the save dialog's controls are the controls' own: Return, Esc or a letter in
@@ -388,7 +384,7 @@ TEST_F(DialogTest, KeysInTheSaveDialogsControlsKeepTheName) {
     EXPECT_TRUE(port.messages.empty());
   }
   // OK then saves under the name the user typed, not over the first file.
-  EXPECT_EQ(ReadFile(dir.File("a.fts")), Fits16(4, 3, "first"));
+  EXPECT_EQ(ReadFile(dir->File("a.fts")), Fits16(4, 3, "first"));
 }
 
 // Choosing a file in the list with the keyboard sets the name box as a click does, in every

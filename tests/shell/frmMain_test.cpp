@@ -54,11 +54,7 @@ class MainWindow : public test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    dir_ = std::make_unique<TempDir>();
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    dir_.reset();
+    WorkInTempDir();
   }
 
   Form* Start() {
@@ -66,26 +62,17 @@ class MainWindow : public test::WindowTest {
     main_->ShowForm();
     return main_;
   }
-  std::string Settings() const { return ReadFile(dir_->File("Tolmek8.ini")); }
+  std::string Settings() const { return ReadFile(dir->File("Tolmek8.ini")); }
   template <class T>
   T* C(const char* name) const {
-    T* c = main_->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
+    return Child<T>(main_, name);
   }
   QString Box(const char* name) const { return C<QLineEdit>(name)->text(); }
-  // Replaces the box's text by typing, as a user would.
-  void Type(const char* name, const QString& text) {
-    QLineEdit* e = C<QLineEdit>(name);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-  }
-  void Click(const char* name) { QTest::mouseClick(C<QPushButton>(name), Qt::LeftButton); }
+  void Type(const char* name, const QString& text) { WindowTest::Type(main_, name, text); }
+  void Click(const char* name) { WindowTest::Click(main_, name); }
   void Choose(const char* action) { C<QAction>(action)->trigger(); }
 
   Form* main_ = nullptr;
-  std::unique_ptr<TempDir> dir_;
 };
 
 }  // namespace
@@ -97,8 +84,8 @@ TEST_F(MainWindow, FirstStartInAnEmptyFolder) {
                            "Wavelength file 'WL_table.txt' not found - load from menu bar or enter tabular values "
                            "manually."}));
   EXPECT_EQ(WLTableCount, 0);
-  EXPECT_EQ(DataPath, dir_->path());
-  EXPECT_EQ(SettingsPath, dir_->File("Tolmek8.ini"));
+  EXPECT_EQ(DataPath, dir->path());
+  EXPECT_EQ(SettingsPath, dir->File("Tolmek8.ini"));
   EXPECT_EQ(ErrorText[53], "Error: File not found.");
   EXPECT_EQ(main_->windowTitle(), "Tolmek");
   EXPECT_EQ(main_->Left(), 500);
@@ -127,10 +114,10 @@ TEST_F(MainWindow, FirstStartInAnEmptyFolder) {
   EXPECT_FALSE(test::FileExists(elsewhere.File("Tolmek8.ini")));
 
   // Written exactly once: the close box after Exit writes nothing more.
-  std::filesystem::remove(dir_->File("Tolmek8.ini"));
+  std::filesystem::remove(dir->File("Tolmek8.ini"));
   main_->close();
   EXPECT_EQ(ends, 1);
-  EXPECT_FALSE(test::FileExists(dir_->File("Tolmek8.ini")));
+  EXPECT_FALSE(test::FileExists(dir->File("Tolmek8.ini")));
 }
 
 TEST_F(MainWindow, StartsFromTheSettingsFileOrFromDefaults) {
@@ -154,8 +141,8 @@ TEST_F(MainWindow, StartsFromTheSettingsFileOrFromDefaults) {
     lines[1] = c.line2;
     std::string text;
     for (auto& l : lines) text += l + "\r\n";
-    test::WriteFile(dir_->File("Tolmek8.ini"), text);
-    test::WriteFile(dir_->File("WL_Table.txt"), "Wavelength, name\r\n4046.56 Hg I\r\n5460.74, Hg I\r\n");
+    test::WriteFile(dir->File("Tolmek8.ini"), text);
+    test::WriteFile(dir->File("WL_Table.txt"), "Wavelength, name\r\n4046.56 Hg I\r\n5460.74, Hg I\r\n");
     messages.clear();
     Start();
     EXPECT_EQ(messages.size(), c.message ? 1u : 0u);
@@ -187,15 +174,15 @@ TEST_F(MainWindow, StartUpFindsTheTableWhateverTheCaseOfItsName) {
       {{"WL_Tables.txt"}, "WL_Table.txt", 0},
       {{}, "WL_Table.txt", 0},
   };
-  test::WriteFile(dir_->File("Tolmek8.ini"), ReadFile(TOLMEK_FIXTURES_DIR "/Tolmek8_defaults.ini"));
+  test::WriteFile(dir->File("Tolmek8.ini"), ReadFile(TOLMEK_FIXTURES_DIR "/Tolmek8_defaults.ini"));
   for (const Case& c : cases) {
     std::string names;
     for (const char* f : c.files) names += std::string(f) + " ";
     SCOPED_TRACE(names);
-    for (const auto& e : std::filesystem::directory_iterator(dir_->path()))
+    for (const auto& e : std::filesystem::directory_iterator(dir->path()))
       if (e.path().filename() != "Tolmek8.ini") std::filesystem::remove(e.path());
     for (const char* f : c.files)
-      test::WriteFile(dir_->File(f), "Wavelength, name\r\n4046.56 Hg I\r\n5460.74, Hg I\r\n");
+      test::WriteFile(dir->File(f), "Wavelength, name\r\n4046.56 Hg I\r\n5460.74, Hg I\r\n");
     messages.clear();
     Start();
     EXPECT_EQ(WLTableFileName, c.found);
@@ -437,8 +424,8 @@ TEST_F(MainWindow, PortWritesTheWindowAsPlainText) {
   EXPECT_FALSE(C<QAction>("mSave")->isEnabled());
   for (QLabel* l : main_->findChildren<QLabel*>()) EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
 
-  // Windows and controls that do not exist are left alone; the strict port of the tests names
-  // them, but for a window not built yet.
+  // A write to a window that is not open loads it; windows and controls that do not exist are
+  // left alone, and the strict port of the tests names them.
   ui().SetText("frmPlot_Arc1", "Label15", "DONE!");
   EXPECT_NONFATAL_FAILURE(ui().SetEnabled("frmMain", "Command8", true), "frmMain has no control named Command8");
   EXPECT_NONFATAL_FAILURE(ui().SetCaption("frmNoSuchWindow", "x"), "no window named frmNoSuchWindow");

@@ -12,17 +12,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <memory>
 #include <sstream>
 
 #include "core/plotframe.h"
 #include "core/port.h"
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
-#include "platform/app_exit.h"
 #include "base/errors.h"
 #include "platform/form.h"
-#include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "reduction/background.h"
 #include "reduction/column_state.h"
@@ -31,7 +28,6 @@
 #include "reduction/frmPlot_Column.h"
 #include "reduction/frmPlot_Continuum.h"
 #include "shell/filedialogs.h"
-#include "shell/register_forms.h"
 #include "support/qt_window_test.h"
 #include "support/referee.h"
 #include "support/tempdir.h"
@@ -105,27 +101,10 @@ class PartOne : public test::WindowTest {
  protected:
   void SetUp() override {
     WindowTest::SetUp();
-    dir = std::make_unique<TempDir>();
+    WorkInTempDir();
     SetDateTextProvider([] { return std::string("12-19-2026"); });
   }
-  void TearDown() override {
-    WindowTest::TearDown();
-    dir.reset();
-  }
 
-  template <class T>
-  static T* C(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-  }
-  static void Click(QWidget* w, const char* name) { QTest::mouseClick(C<QAbstractButton>(w, name), Qt::LeftButton); }
-  static void Type(QWidget* w, const char* name, const QString& text) {
-    QLineEdit* e = C<QLineEdit>(w, name);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-  }
   static void Choose(QComboBox* combo, int index) {  // as a user's pick in the list
     combo->setCurrentIndex(index);
     emit combo->activated(index);
@@ -148,7 +127,6 @@ class PartOne : public test::WindowTest {
     QTest::mouseClick(canvas, Qt::RightButton, {}, RowAt(row));
   }
 
-  std::unique_ptr<TempDir> dir;
 };
 
 }  // namespace
@@ -166,7 +144,7 @@ TEST_F(PartOne, FromFrameToSavedNormalisedSpectrum) {
   Click(main, "Command11");
   FileDialog& load = Dialog(DialogKind::LoadDatafiles);
   QApplication::processEvents();
-  auto* files = C<QListWidget>(&load, "File1");
+  auto* files = Child<QListWidget>(&load, "File1");
   auto found = files->findItems("frame.fits", Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1);
   QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found[0]).center());
@@ -203,25 +181,25 @@ TEST_F(PartOne, FromFrameToSavedNormalisedSpectrum) {
   ASSERT_EQ(BgHi1, 14);
   ASSERT_EQ(BgLo2, 42);
   ASSERT_EQ(BgHi2, 52);
-  Choose(C<QComboBox>(column, "Combo1"), 1);
+  Choose(Child<QComboBox>(column, "Combo1"), 1);
   Click(column, "Command2");  // Fit Background
   Click(column, "Command4");  // OK
   EXPECT_FALSE(column->isVisible());
-  EXPECT_EQ(C<QLabel>(main, "Label25")->text(), "DONE!");
+  EXPECT_EQ(Child<QLabel>(main, "Label25")->text(), "DONE!");
 
   // 6. Crunch; 7. the continuum window: Auto sampling every 10 pixels, power 4, normalise, OK.
   Click(main, "Command5");
-  EXPECT_EQ(C<QLabel>(main, "Label26")->text(), "DONE!");
+  EXPECT_EQ(Child<QLabel>(main, "Label26")->text(), "DONE!");
   Click(main, "Command6");
   auto* cont = static_cast<frmPlot_Continuum*>(FindForm("frmPlot_Continuum"));
   ASSERT_NE(cont, nullptr);
-  EXPECT_EQ(C<QLineEdit>(cont, "Text1")->text(), "10");
-  EXPECT_EQ(C<QComboBox>(cont, "Combo1")->currentText(), "Polyn. power 4");
+  EXPECT_EQ(Child<QLineEdit>(cont, "Text1")->text(), "10");
+  EXPECT_EQ(Child<QComboBox>(cont, "Combo1")->currentText(), "Polyn. power 4");
   Click(cont, "Command1");  // Fit Bkgd
   Click(cont, "Command4");  // Normalize
   Click(cont, "Command6");  // OK
-  EXPECT_EQ(C<QLabel>(main, "Label27")->text(), "DONE!");
-  ASSERT_TRUE(C<QPushButton>(main, "Command9")->isEnabled());
+  EXPECT_EQ(Child<QLabel>(main, "Label27")->text(), "DONE!");
+  ASSERT_TRUE(Child<QPushButton>(main, "Command9")->isEnabled());
 
   // Save the spectrum as 32-bit reals under the name the dialog offers.
   Click(main, "Command9");

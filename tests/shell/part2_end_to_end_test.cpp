@@ -12,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,12 +24,10 @@
 #include "core/plotframe.h"
 #include "core/port.h"
 #include "core/store.h"
-#include "platform/app_exit.h"
 #include "platform/form.h"
-#include "platform/messagebox.h"
 #include "platform/twips.h"
 #include "shell/filedialogs.h"
-#include "shell/register_forms.h"
+#include "support/qt_window_test.h"
 #include "support/referee.h"
 #include "support/tempdir.h"
 
@@ -124,51 +121,19 @@ else:
     print('%.3g' % np.max(np.abs(a - lin) / np.abs(lin)))
 )";
 
-class PartTwo : public ::testing::Test {
+class PartTwo : public WindowTest {
  protected:
   void SetUp() override {
-    ResetStore();
-    ResetPlotFrame();
-    ClearErrorText();
-    dir = std::make_unique<TempDir>();
-    SetMessageFunction([this](QWidget*, const QString& t) { messages.push_back(t.toStdString()); });
-    SetEndProgramFunction([] {});
-    RegisterAllForms();
-  }
-  void TearDown() override {
-    DestroyAllForms();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    SetMessageFunction(nullptr);
-    SetEndProgramFunction(nullptr);
-    SetUi(nullptr);
-    dir.reset();
+    WindowTest::SetUp();
+    WorkInTempDir();
   }
 
-  template <class T>
-  static T* C(QWidget* w, const char* name) {
-    T* c = w ? w->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-  }
-  static void Click(QWidget* w, const char* name) { QTest::mouseClick(C<QAbstractButton>(w, name), Qt::LeftButton); }
-  static QString Text(QWidget* w, const char* name) {
-    if (auto* l = w->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
-    if (auto* e = w->findChild<QLineEdit*>(QString::fromLatin1(name))) return e->text();
-    ADD_FAILURE() << name;
-    return {};
-  }
-  static void Type(QWidget* w, const char* name, const QString& text) {
-    QLineEdit* e = C<QLineEdit>(w, name);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    QTest::keyClicks(e, text);
-  }
   // Picks the file in the open load dialog's list (so its pattern must show it) and presses OK.
   void Pick(DialogKind kind, const QString& name) {
     FileDialog& d = Dialog(kind);
     ASSERT_TRUE(d.isVisible());
     QApplication::processEvents();
-    auto* files = C<QListWidget>(&d, "File1");
+    auto* files = Child<QListWidget>(&d, "File1");
     auto found = files->findItems(name, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << name.toStdString();
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(found[0]).center());
@@ -201,7 +166,7 @@ class PartTwo : public ::testing::Test {
     Form* diff = DiffWindow(a);
     ASSERT_NE(diff, nullptr);
     ASSERT_TRUE(diff->isVisible());
-    auto* combo = C<QComboBox>(diff, "Combo1");
+    auto* combo = Child<QComboBox>(diff, "Combo1");
     combo->setCurrentIndex(power - 2);
     emit combo->activated(power - 2);
     Click(diff, "Command1");
@@ -216,8 +181,6 @@ class PartTwo : public ::testing::Test {
     ASSERT_TRUE(messages.empty()) << messages.front();
   }
 
-  std::unique_ptr<TempDir> dir;
-  std::vector<std::string> messages;
 };
 
 }  // namespace
@@ -251,12 +214,12 @@ TEST_F(PartTwo, FromTwoArcsAndAnObjectToASavedCalibratedSpectrum) {
   messages.clear();       // start-up notes: no settings file, no wavelength table here
 
   // The wavelength table from the File menu.
-  C<QAction>(main, "mLoadWLtable")->trigger();
+  Child<QAction>(main, "mLoadWLtable")->trigger();
   Pick(DialogKind::LoadWLtable, "lines.txt");
   ASSERT_EQ(WLTableCount, 20);
 
   // 8. The two arcs through their "Load ..." buttons.
-  EXPECT_EQ(C<QComboBox>(main, "Combo1")->currentText(), "2");
+  EXPECT_EQ(Child<QComboBox>(main, "Combo1")->currentText(), "2");
   Click(main, "Command12");
   Pick(DialogKind::LoadDatafiles, "arc1.fts");
   Click(main, "Command13");
@@ -270,7 +233,7 @@ TEST_F(PartTwo, FromTwoArcsAndAnObjectToASavedCalibratedSpectrum) {
   Click(main, "Command16");
   Pick(DialogKind::LoadDatafiles, "object.fts");
   ASSERT_EQ(NAxis1[4], kN);
-  EXPECT_TRUE(C<QPushButton>(main, "Command10")->isEnabled());
+  EXPECT_TRUE(Child<QPushButton>(main, "Command10")->isEnabled());
 
   // 9. Arc 1 identified by clicks: two wavelengths typed, then the table line each time proposed.
   Click(main, "Command7");
@@ -324,7 +287,7 @@ TEST_F(PartTwo, FromTwoArcsAndAnObjectToASavedCalibratedSpectrum) {
   Click(main, "Command10");
   ASSERT_TRUE(messages.empty()) << messages.front();
   EXPECT_EQ(Text(main, "Label35"), "DONE!");
-  ASSERT_TRUE(C<QPushButton>(main, "Command15")->isEnabled());
+  ASSERT_TRUE(Child<QPushButton>(main, "Command15")->isEnabled());
   Click(main, "Command15");
   FileDialog& save = Dialog(DialogKind::SaveDatafiles);
   ASSERT_TRUE(save.isVisible());

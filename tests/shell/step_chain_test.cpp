@@ -55,9 +55,9 @@ class StepChain : public test::WindowTest {
     WriteFile(dir->File("arc1.fts"), Arc("ThAr 41"));
     main = OpenMainWindow();
   }
-  void Click(const char* name) { QTest::mouseClick(main->findChild<QPushButton*>(name), Qt::LeftButton); }
-  bool Enabled(const char* name) { return main->findChild<QPushButton*>(name)->isEnabled(); }
-  QString Label(const char* name) { return main->findChild<QLabel*>(name)->text(); }
+  void Click(const char* name) { WindowTest::Click(main, name); }
+  bool Enabled(const char* name) { return Child<QPushButton>(main, name)->isEnabled(); }
+  QString Label(const char* name) { return Text(main, name); }
   // Picks a file in the load dialog by name and presses OK.
   void LoadThrough(const QString& name) {
     FileDialog& d = Dialog(DialogKind::LoadDatafiles);

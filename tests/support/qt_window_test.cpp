@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QRect>
 #include <QString>
+#include <QTest>
 
 #include "base/errors.h"
 #include "core/plotframe.h"
@@ -44,7 +45,6 @@ void WindowTest::ResetAll() {
 }
 
 void WindowTest::CheckUnresolvedName(const std::string& window, const std::string& control, bool windowFound) {
-  if (!windowFound && kWindowsNotBuiltYet.count(window)) return;
   if (!windowFound)
     ADD_FAILURE() << "no window named " << window << (control.empty() ? "" : " (writing " + control + ")");
   else
@@ -78,6 +78,26 @@ void WindowTest::TearDown() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ResetAll();
   dir.reset();
+}
+
+void WindowTest::Click(QWidget* window, const char* name) {
+  if (auto* b = Child<QAbstractButton>(window, name)) QTest::mouseClick(b, Qt::LeftButton);
+}
+
+void WindowTest::Type(QWidget* window, const char* name, const QString& text) {
+  QLineEdit* e = Child<QLineEdit>(window, name);
+  if (!e) return;
+  e->selectAll();
+  QTest::keyClick(e, Qt::Key_Delete);
+  QTest::keyClicks(e, text);
+}
+
+QString WindowTest::Text(QWidget* window, const char* name) {
+  if (!window) return QStringLiteral("(no window)");
+  if (auto* l = window->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
+  if (auto* e = window->findChild<QLineEdit*>(QString::fromLatin1(name))) return e->text();
+  ADD_FAILURE() << name;
+  return {};
 }
 
 int WindowTest::Count(const QImage& img, const QColor& colour) {

@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -25,12 +24,6 @@ class Form;
 
 namespace tolmek::test {
 
-// Windows the engine already names but that are not built yet: a write to one of them is
-// tolerated while no window of that name is registered. A registered window is always checked.
-// Strike a name off as its window arrives.
-inline const std::set<std::string> kWindowsNotBuiltYet = {
-};
-
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -42,7 +35,8 @@ class WindowTest : public ::testing::Test {
   // port and the hooks of the message box, the end of the program and the strict port.
   // The viewers' printer: no printer installed, the dialog cancelled, the current one reset.
   static void ResetAll();
-  // The strict port's check of one unresolved name.
+  // The strict port's check of one unresolved name: every window is built, so every name the
+  // program sends must resolve, and one that does not fails the test.
   static void CheckUnresolvedName(const std::string& window, const std::string& control, bool windowFound);
   // Puts a recording port in place of the Qt port; the names written to it are still checked:
   // against the window when it is loaded, against the registered windows when it is not.
@@ -55,6 +49,14 @@ class WindowTest : public ::testing::Test {
     EXPECT_NE(c, nullptr) << name;
     return c;
   }
+
+  // A left click on the named button or option of a window.
+  static void Click(QWidget* window, const char* name);
+  // Replaces the text of the named box by typing, as a user does.
+  static void Type(QWidget* window, const char* name, const QString& text);
+  // The text of the named label or box ("(no window)" without a window; a failure when the
+  // window has neither).
+  static QString Text(QWidget* window, const char* name);
 
   // How many pixels of the picture have that colour.
   static int Count(const QImage& img, const QColor& colour);

@@ -83,17 +83,13 @@ class Printing : public test::WindowTest {
     WindowTest::SetUp();
     FillErrorText();
     SetSettingsDefaults();
-    dir_ = std::make_unique<test::TempDir>();
-    DataPath = dir_->path();
+    WorkInTempDir();
+    DataPath = dir->path();
     Installed({});
     SetPrinterDialogFactory([this]() -> std::unique_ptr<PrinterDialog> {
       if (!dialogExists) return nullptr;
       return std::make_unique<DoubleDialog>(log, answer);
     });
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    dir_.reset();
   }
 
   // The system's printers: the list (each look-up counted) and its default.
@@ -181,7 +177,6 @@ class Printing : public test::WindowTest {
   Answer answer;
   bool dialogExists = true;
   int listLookUps = 0;
-  std::unique_ptr<test::TempDir> dir_;
 };
 
 TEST_F(Printing, SetupCallsTheDialogInOrderAndTakesItsChoice) {
@@ -360,11 +355,11 @@ TEST_F(Printing, PlotWindowsPrintToPdfInTheDataFolder) {
 
     Choose(form, win.print);
     EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages.front());
-    const std::string pdf = dir_->File(std::string(win.name) + ".pdf");
+    const std::string pdf = dir->File(std::string(win.name) + ".pdf");
     ASSERT_TRUE(test::FileExists(pdf));
     EXPECT_EQ(test::ReadFile(pdf).substr(0, 5), "%PDF-");
     if (!tools) continue;
-    const Rendered r = Render(pdf, dir_->path());
+    const Rendered r = Render(pdf, dir->path());
     if (qEnvironmentVariableIsSet("TOLMEK_GRAB_DIR")) r.page.save(qEnvironmentVariable("TOLMEK_GRAB_DIR") + "/" + win.name + ".png");
     EXPECT_EQ(r.pages, 1);
     ASSERT_FALSE(r.page.isNull());
@@ -383,14 +378,14 @@ TEST_F(Printing, PlotWindowsPrintToPdfInTheDataFolder) {
 TEST_F(Printing, FailedPrintIsReportedAndThePrinterStaysUsable) {
   Form* w = ColumnWindow();
   ASSERT_NE(w, nullptr);
-  DataPath = dir_->File("no such folder");
+  DataPath = dir->File("no such folder");
   Choose(w, "mPrint");
   EXPECT_EQ(messages, std::vector<std::string>{" 68 Error: Device unavailable."});
-  DataPath = dir_->path();
+  DataPath = dir->path();
   messages.clear();
   Choose(w, "mPrint");
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(test::ReadFile(dir_->File("frmPlot_Column.pdf")).substr(0, 5), "%PDF-");
+  EXPECT_EQ(test::ReadFile(dir->File("frmPlot_Column.pdf")).substr(0, 5), "%PDF-");
 }
 
 }  // namespace

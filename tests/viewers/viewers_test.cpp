@@ -47,11 +47,7 @@ class Viewers : public test::WindowTest {
     WindowTest::SetUp();
     FillErrorText();
     SetSettingsDefaults();
-    dir_ = std::make_unique<test::TempDir>();
-  }
-  void TearDown() override {
-    WindowTest::TearDown();
-    dir_.reset();
+    WorkInTempDir();
   }
 
   static frmDisplayHdr_2D* Viewer() { return static_cast<frmDisplayHdr_2D*>(FindForm(frmDisplayHdr_2D::kName)); }
@@ -63,7 +59,6 @@ class Viewers : public test::WindowTest {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  std::unique_ptr<test::TempDir> dir_;
 };
 
 // ---- Header viewer ---------------------------------------------------------------------------
