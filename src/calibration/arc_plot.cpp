@@ -31,7 +31,7 @@ double ArcColumnReadout(int s, double x) {
 }
 
 double ArcIntensityReadout(int s, double y) {
-  const float fy = static_cast<float>((ArcBottom[s] - y) / Usable(ArcBottom[s] - ArcTop[s]));
+  const double fy = (ArcBottom[s] - y) / Usable(ArcBottom[s] - ArcTop[s]);
   return ArcYMin[s] + ArcYRange[s] * fy;
 }
 

@@ -43,9 +43,9 @@ frmPlot_WL_Diff::frmPlot_WL_Diff(int arc) : Form(NameOf(arc), new TwipCanvas), a
       canvas_,
       {
           {K::kLabel, "Label5", "Column", 120, 0, 975, 255, {}, {}, 1500},
-          {K::kReadOut, "Label7", "", 960, 0, 615, 255, {}, {}, 1500},
+          {K::kLabel, "Label7", "", 960, 0, 615, 255, {}, {}, 1500},
           {K::kLabel, "Label9", "Diff = WL(LinFit) - WL(tables)", 120, 0, 2535, 255, {}, {}, 1200},
-          {K::kReadOut, "Label10", "", 2760, 0, 735, 255, {}, {}, 1200},
+          {K::kLabel, "Label10", "", 2760, 0, 735, 255, {}, {}, 1200},
           {K::kLabel, "Label12", "Ang.", 3600, 0, 375, 255, {}, {}, 1200},
           {K::kLabel, "Label11", "Dispers.Corr'n Func.", 4320, 0, 1935, 255, {}, {}, 1500},
           {K::kLabel, "Label13", "", 8160, 0, 735, 255, {}, {}, 1500},

@@ -5,6 +5,7 @@
 
 #include "base/convert.h"
 #include "calibration/centroid.h"
+#include "calibration/linefit.h"
 #include "core/format.h"
 #include "core/frame_extent.h"
 #include "core/lsq.h"
@@ -26,8 +27,8 @@ bool Refit(int s) {
   LinIntercept[s] = a;
   LinSlope[s] = b;
   LinRMS[s] = std::sqrt(std::max(r, 0.0) / (NLines[s] - 1));
-  // The difference fit was made against the previous line.
-  WLFitDone[s] = kFalse;
+  // The difference fit was made against the previous line, and its "DONE!" labels go with it.
+  ClearDifferenceFit(s);
   return true;
 }
 

@@ -178,11 +178,15 @@ TEST_F(Identify, UpdateFitStoresRefitsAndRefuses) {
   EXPECT_EQ(UpdateFit("5000", est, lambda), UpdateResult::kRefused);
   EXPECT_EQ(port.messages, std::vector<std::string>{kNoCentroidMessage});
   EXPECT_EQ(PeakWL[1][600], 0);
-  // The second line fits; the fit clears the arc's difference-fit flag.
+  // The second line fits; the fit clears the arc's difference-fit flag and its "DONE!" labels.
   PeakCentroid[1][600] = 600.25;
   WLFitDone[1] = kTrue;
   WLFitDone[2] = kTrue;
+  port.SetText("frmPlot_Arc1", "Label16", "DONE!");
+  port.SetText("frmMain", "Label31", "DONE!");
   EXPECT_EQ(UpdateFit("9000", est, lambda), UpdateResult::kFitted);
+  EXPECT_EQ(port.Text("frmPlot_Arc1", "Label16"), "");
+  EXPECT_EQ(port.Text("frmMain", "Label31"), "");
   EXPECT_EQ(NLines[1], 2);
   EXPECT_NEAR(LinSlope[1], 6000.0 / 450, 1e-9);
   EXPECT_NEAR(est, 9000, 1e-9);
