@@ -11,7 +11,6 @@ namespace tolmek {
 
 namespace {
 
-bool IsArc(int s) { return s == 1 || s == 2; }
 
 // Where v crosses level L between pixels p (above L) and q = p ± 1 (at or below it), by
 // straight-line interpolation. A flat step, possible when a flank pixel is as high as the peak,

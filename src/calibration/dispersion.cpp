@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/convert.h"
+#include "calibration/wldiff.h"
 #include "core/fits_cards.h"
 #include "core/format.h"
 #include "core/port.h"
@@ -19,19 +20,6 @@ constexpr int kCardsNeeded = 4;
 
 // The corrected spectrum, committed to slot 4 only when every shift was usable.
 double corrected[kMaxPixels + 1];
-
-std::string ValueCard(const char* keyword, const std::string& value, const char* comment) {
-  std::string text = keyword;
-  text.resize(8, ' ');
-  text += '=';
-  if (value.size() < 21) text.append(21 - value.size(), ' ');
-  return text + value + comment;
-}
-
-std::string WithoutLeadingBlanks(const std::string& s) {
-  size_t a = s.find_first_not_of(' ');
-  return a == std::string::npos ? std::string() : s.substr(a);
-}
 
 bool HasLinearFit(int arc) {
   return NLines[arc] >= 2 && LinSlope[arc] != 0 && std::isfinite(LinSlope[arc]) && std::isfinite(LinIntercept[arc]);
@@ -66,25 +54,19 @@ std::string BadShiftMessage(int pixel) {
 }
 
 std::string Crval1CardText(double crval1) {
-  return ValueCard("CRVAL1", WithoutLeadingBlanks(FormatFixed(crval1, 10, 3)),
+  return fits::ValueCardText("CRVAL1", fits::TrimBlanks(FormatFixed(crval1, 10, 3)),
                    " / Wavelength of first pixel in Angstroms");
 }
 
 std::string Cd11CardText(double cd11) {
-  return ValueCard("CD1_1", WithoutLeadingBlanks(FormatFixed(cd11, 11, 7)), " / Wavelength scale in Angstroms / pixel");
+  return fits::ValueCardText("CD1_1", fits::TrimBlanks(FormatFixed(cd11, 11, 7)), " / Wavelength scale in Angstroms / pixel");
 }
 
-std::string Crpix1CardText() { return ValueCard("CRPIX1", "1.0", " / Reference pixel: the pixel of CRVAL1"); }
+std::string Crpix1CardText() { return fits::ValueCardText("CRPIX1", "1.0", " / Reference pixel: the pixel of CRVAL1"); }
 
 std::string Ctype1CardText() { return "CTYPE1  = 'LINEAR  '           / Linear wavelength axis"; }
 
-double DifferencePolynomial(int arc, double x) {
-  const int p = WLDiffFitPower[arc];
-  if (p < 2 || p > 5) return 0;
-  double d = 0;
-  for (int k = 0; k <= p; ++k) d += *WLDiffCoef(arc, p, k) * std::pow(x, k);
-  return d;
-}
+double DifferencePolynomial(int arc, double x) { return WLDiffPolynomial(arc, WLDiffFitPower[arc], x); }
 
 bool CorrectDispersion() {
   if (Crval1Card[4] != 0 || Cd11Card[4] != 0) {

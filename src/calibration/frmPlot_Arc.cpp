@@ -1,5 +1,6 @@
 #include "calibration/frmPlot_Arc.h"
 #include "calibration/frmPlot_Arc_commands.h"
+#include "calibration/linefit.h"
 
 #include <QAction>
 #include <QLabel>
@@ -27,7 +28,6 @@ namespace tolmek {
 
 namespace {
 
-bool IsArc(int a) { return a == 1 || a == 2; }
 
 frmPlot_Arc* Window(int arc) { return static_cast<frmPlot_Arc*>(LoadForm(frmPlot_Arc::NameOf(arc))); }
 
@@ -35,7 +35,7 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-QString frmPlot_Arc::NameOf(int arc) { return arc == 2 ? QStringLiteral("frmPlot_Arc2") : QStringLiteral("frmPlot_Arc1"); }
+QString frmPlot_Arc::NameOf(int arc) { return QString::fromLatin1(ArcWindowName(arc)); }
 
 frmPlot_Arc::frmPlot_Arc(int arc) : Form(NameOf(arc), new TwipCanvas), arc_(arc == 2 ? 2 : 1) {
   canvas_ = static_cast<TwipCanvas*>(Surface());

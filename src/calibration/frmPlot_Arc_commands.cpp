@@ -14,7 +14,6 @@ namespace tolmek {
 
 namespace {
 
-bool IsArc(int n) { return n == 1 || n == 2; }
 
 // Selects an entry of a dialog's pattern list as a user's choice does, so its handler runs.
 void ChoosePattern(Form* dialog, int index) {

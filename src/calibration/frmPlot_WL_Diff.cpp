@@ -19,7 +19,6 @@ namespace tolmek {
 
 namespace {
 
-bool IsArc(int n) { return n == 1 || n == 2; }
 
 frmPlot_WL_Diff* Window(int n) {
   if (!IsArc(n)) return nullptr;

@@ -17,7 +17,6 @@ namespace tolmek {
 
 namespace {
 
-bool IsArc(int s) { return s == 1 || s == 2; }
 
 // The straight line through the gathered lines of arc s; its RMS from the residuals. The fit is
 // kept only when FitLine can make one (two different centroids at least).

@@ -15,7 +15,6 @@ namespace tolmek {
 
 namespace {
 
-bool IsArc(int arc) { return arc == 1 || arc == 2; }
 
 int LineCount(int arc) { return std::clamp<int>(NLines[arc], 0, kMaxLines); }
 

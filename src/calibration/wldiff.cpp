@@ -13,7 +13,6 @@ namespace tolmek {
 
 namespace {
 
-bool IsArc(int n) { return n == 1 || n == 2; }
 
 int LineCount(int n) { return std::clamp<int>(NLines[n], 0, kMaxLines); }
 

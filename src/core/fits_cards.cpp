@@ -5,14 +5,14 @@
 
 namespace tolmek::fits {
 
-namespace {
-
 std::string_view TrimBlanks(std::string_view s) {
   size_t a = s.find_first_not_of(' ');
   if (a == std::string_view::npos) return {};
   size_t b = s.find_last_not_of(' ');
   return s.substr(a, b - a + 1);
 }
+
+namespace {
 
 // Characters 10 to 80 of the card.
 std::string_view ValueField(std::string_view card) {
@@ -314,12 +314,17 @@ std::string NAxis2OneCardText() { return "NAXIS2  =" + Blanks(20) + "1 /"; }
 std::string AxisOneCardText(int axis) { return AxisCardText(axis, 1) + "  "; }
 
 std::string AxisCardText(int axis, int value) {
-  std::string key = "NAXIS" + std::to_string(axis);
-  key.resize(8, ' ');
-  std::string number = std::to_string(value);
-  std::string text = key + "=";
-  if (number.size() < 21) text += Blanks(static_cast<int>(21 - number.size()));
-  return text + number + " /";
+  return ValueCardText("NAXIS" + std::to_string(axis), std::to_string(value), " /");
+}
+
+std::string ValueCardText(std::string_view keyword, std::string_view value, std::string_view comment) {
+  std::string text(keyword);
+  text.resize(8, ' ');
+  text += '=';
+  if (value.size() < 21) text += Blanks(static_cast<int>(21 - value.size()));
+  text += value;
+  text += comment;
+  return text;
 }
 
 }  // namespace tolmek::fits

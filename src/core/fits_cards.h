@@ -67,5 +67,10 @@ std::string NAxis2OneCardText();
 std::string AxisOneCardText(int axis);
 // "NAXISn  =", the value right-justified to column 30, " /".
 std::string AxisCardText(int axis, int value);
+// The keyword in columns 1 to 8, "=" in column 9, the value right-justified to column 30, then
+// the comment as given (with its " / ").
+std::string ValueCardText(std::string_view keyword, std::string_view value, std::string_view comment);
+// The text without its leading and trailing blanks.
+std::string_view TrimBlanks(std::string_view s);
 
 }  // namespace tolmek::fits

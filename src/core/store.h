@@ -168,6 +168,9 @@ inline int16_t SaveMaskFormLeft, SaveMaskFormTop;
 // Puts the whole store back in its start-up state (every slot empty, every value 0).
 void ResetStore();
 
+// True for the two arc slots, 1 and 2.
+inline bool IsArc(int slot) { return slot == 1 || slot == 2; }
+
 // True when the slot holds a file (its name is set).
 inline bool SlotLoaded(int slot) { return !SlotFileName[slot].empty(); }
 

@@ -4,7 +4,11 @@
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QWidget>
 #include <iterator>
+
+#include "base/files.h"
+#include "core/store.h"
 
 namespace tolmek {
 
@@ -83,6 +87,11 @@ int16_t BinOfPaperSource(int source) {
   for (const auto& b : kBins)
     if (b[1] == source) return static_cast<int16_t>(b[0]);
   return 0;
+}
+
+QString PdfPathFor(const QWidget* window) {
+  const std::string name = window ? window->objectName().toStdString() : std::string("plot");
+  return QString::fromStdString(JoinPath(DataPath, name + ".pdf"));
 }
 
 void ConfigurePrinter(QPrinter& printer, const QString& pdfPath) {

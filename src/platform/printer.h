@@ -11,6 +11,7 @@
 #include <functional>
 
 class QPrinter;
+class QWidget;
 
 namespace tolmek {
 
@@ -36,6 +37,9 @@ QStringList InstalledPrinters();
 QString DefaultPrinterName();
 // Replaces the system's printer list (tests); empty functions bring the system's back.
 void SetPrinterList(std::function<QStringList()> installed, std::function<QString()> defaultName);
+
+// The PDF file a print of the window writes where no printer is used: its name in the data folder.
+QString PdfPathFor(const QWidget* window);
 
 // Sets a fresh printer up as the current one: an installed device, or else the PDF writer
 // writing pdfPath.

@@ -6,8 +6,6 @@
 #include <QWidget>
 
 #include "base/errors.h"
-#include "base/files.h"
-#include "core/store.h"
 #include "platform/printer.h"
 
 namespace tolmek {
@@ -28,9 +26,8 @@ class QtPrinterDialog : public PrinterDialog {
       printer_->setPrinterName(name_);
     } else {
       // The PDF writer, at the file a print from this window writes.
-      const std::string window = owner ? owner->objectName().toStdString() : std::string("plot");
       printer_->setOutputFormat(QPrinter::PdfFormat);
-      printer_->setOutputFileName(QString::fromStdString(JoinPath(DataPath, window + ".pdf")));
+      printer_->setOutputFileName(PdfPathFor(owner));
     }
     if (int source = PaperSourceOfBin(bin_); source >= 0)
       printer_->setPaperSource(static_cast<QPrinter::PaperSource>(source));

@@ -56,6 +56,17 @@ struct Bracket {
   bool valid = false;
 };
 
+// The values from v[i] on, one at a time, after a vector loop has taken m of the first i.
+int KeepInsideFrom(const double* v, int n, int i, int m, double lo, double hi, int& below) {
+  for (; i < n; ++i) {
+    const double x = v[i];
+    below += x < lo;
+    middle[m] = x;
+    m += (x >= lo) & (x <= hi);
+  }
+  return m;
+}
+
 #if defined(TOLMEK_AVX2_PATH)
 // Four values at a time where the processor has AVX2: the values inside are packed to the front
 // of the vector in their order and stored together.
@@ -92,13 +103,7 @@ __attribute__((target("avx2,popcnt"))) int KeepInsideAvx2(const double* v, int n
     _mm256_storeu_pd(middle + m, _mm256_castps_pd(_mm256_permutevar8x32_ps(_mm256_castpd_ps(x), order)));
     m += _mm_popcnt_u32(static_cast<unsigned>(inside));
   }
-  for (; i < n; ++i) {
-    const double x = v[i];
-    below += x < lo;
-    middle[m] = x;
-    m += (x >= lo) & (x <= hi);
-  }
-  return m;
+  return KeepInsideFrom(v, n, i, m, lo, hi, below);
 }
 
 const bool kHaveAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
@@ -126,13 +131,7 @@ int KeepInside(const double* v, int n, double lo, double hi, int& below) {
     m += kCount[inside];
   }
 #endif
-  for (; i < n; ++i) {
-    const double x = v[i];
-    below += x < lo;
-    middle[m] = x;
-    m += (x >= lo) & (x <= hi);
-  }
-  return m;
+  return KeepInsideFrom(v, n, i, m, lo, hi, below);
 }
 
 // The smallest margin kept around a median: it never shrinks to nothing.

@@ -8,8 +8,6 @@
 #include <memory>
 
 #include "base/errors.h"
-#include "base/files.h"
-#include "core/store.h"
 #include "platform/form.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
@@ -74,8 +72,7 @@ void PrintWindow(QWidget* window) {
 
   // A fresh printer and painter for every job, so a failed one leaves nothing behind.
   QPrinter printer(QPrinter::HighResolution);
-  const std::string file = window->objectName().toStdString() + ".pdf";
-  ConfigurePrinter(printer, QString::fromStdString(JoinPath(DataPath, file)));
+  ConfigurePrinter(printer, PdfPathFor(window));
   QPainter painter;
   if (!painter.begin(&printer)) {
     ShowMessage(window, PrintErrorMessage(kErrDeviceUnavailable));

@@ -102,7 +102,9 @@ TEST_F(RowPlot, ZapTakesTheMeanOfTheWindowsBesideTheRange) {
     for (int col = 1; col <= c.cols; ++col) {
       const bool zap = col >= c.lo && col <= c.hi;
       EXPECT_EQ(Frame2D[2][col], zap ? mean : before[col - 1]) << col;
-      if (zap) EXPECT_EQ(ZapBackup[col], before[col - 1]) << col;
+      if (zap) {
+        EXPECT_EQ(ZapBackup[col], before[col - 1]) << col;
+      }
     }
     for (int r : {1, 3}) EXPECT_EQ(Frame2D[r][c.lo], Value(r, c.lo));
     EXPECT_EQ(UndoLo, c.lo);

@@ -306,7 +306,9 @@ TEST_F(PartTwo, FromTwoArcsAndAnObjectToASavedCalibratedSpectrum) {
   std::getline(lines, specutils);
   EXPECT_LT(std::stod(wcs), 1e-9) << "WCS wavelength differs from CRVAL1 + CD1_1 (p - 1)";
   EXPECT_LT(std::stod(worstLine), 0.1) << "a line centre is off its wavelength";
-  if (specutils != "none") EXPECT_LT(std::stod(specutils), 1e-9) << "specutils reads other wavelengths";
+  if (specutils != "none") {
+    EXPECT_LT(std::stod(specutils), 1e-9) << "specutils reads other wavelengths";
+  }
 
   REQUIRE_FITSVERIFY();
   std::string report;
