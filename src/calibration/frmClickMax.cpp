@@ -93,6 +93,8 @@ void frmClickMax::Form_Unload() { StoreGeometry(ClickMaxFormLeft, ClickMaxFormTo
 void frmClickMax::ShowPeak() {
   PeakReadouts r;
   if (!ReadoutsAtMaxPix(r)) return;
+  shownArc_ = CurrentSlot;
+  shownPixel_ = MaxPix;
   Label3->setText(Text(r.maxPix));
   Label5->setText(Text(r.centroid));
   Label16->setText(Text(r.error));
@@ -112,7 +114,14 @@ void frmClickMax::ShowPeak() {
   Label14->setText(Text(r.rms));
 }
 
+void frmClickMax::ActOnShownPeak() const {
+  if (shownArc_ == 0) return;
+  CurrentSlot = static_cast<int16_t>(shownArc_);
+  MaxPix = shownPixel_;
+}
+
 void frmClickMax::Command1_Click() {
+  ActOnShownPeak();
   double est = 0, lambda = 0;
   const UpdateResult r = UpdateFit(Text1->text().toStdString(), est, lambda);
   if (r == UpdateResult::kRefused || r == UpdateResult::kIgnored) return;
@@ -126,6 +135,7 @@ void frmClickMax::Command1_Click() {
 }
 
 void frmClickMax::Command2_Click() {
+  ActOnShownPeak();
   const int s = CurrentSlot;
   DeleteEntry();
   PlotArc(s);

@@ -2,7 +2,10 @@
 // The identification window ("Click Max"): the peak picked on an arc plot, its centroid and
 // error, the wavelength proposed from the table through the running linear fit, and the buttons
 // that give the peak its wavelength, remove it, or leave. One modeless window serves both arcs;
-// it works on CurrentSlot and MaxPix.
+// it works on the arc and peak it shows, whatever later clicks or the other arc's window did to
+// CurrentSlot and MaxPix.
+
+#include <cstdint>
 
 #include "platform/control_table.h"
 #include "platform/form.h"
@@ -23,7 +26,8 @@ class frmClickMax : public Form {
   void Command4_Click();  // "Cancel"
   void VScroll1_Change();
 
-  // Fills the read-outs for MaxPix of CurrentSlot, with the proposal from the table.
+  // Fills the read-outs for MaxPix of CurrentSlot, with the proposal from the table, and keeps
+  // that arc and peak for the buttons.
   void ShowPeak();
 
  protected:
@@ -31,6 +35,11 @@ class frmClickMax : public Form {
   void Form_Unload() override;
 
  private:
+  // The buttons act on the peak shown: CurrentSlot and MaxPix are set back to it.
+  void ActOnShownPeak() const;
+
+  int shownArc_ = 0;  // 0 while no peak has been shown
+  int16_t shownPixel_ = 0;
   ControlTable controls_;
   QLabel* Label3 = nullptr;
   QLabel* Label5 = nullptr;

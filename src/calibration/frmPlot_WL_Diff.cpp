@@ -97,6 +97,15 @@ void frmPlot_WL_Diff::Form_Resize() {
   LayOut();
 }
 
+void frmPlot_WL_Diff::Replot() {
+  if (!IsLoaded()) return;
+  const int n = arc_;
+  SetWLDiffAxes(n);
+  canvas_->Clear();
+  DrawWLDiffPlot(*canvas_, n);
+  if (WLFitDone[n]) DrawWLDiffFit(n);
+}
+
 void frmPlot_WL_Diff::Form_Unload() {
   const int n = arc_;
   StoreGeometry(WLDiffFormLeft[n], WLDiffFormTop[n], WLDiffFormWidth[n], WLDiffFormHeight[n]);
@@ -120,17 +129,19 @@ void frmPlot_WL_Diff::Command1_Click() {
     ShowMessage(this, QString::fromLatin1(kTooFewLinesMessage));
     return;
   }
-  // Only a polynomial actually fitted to these differences marks the arc as done.
-  if (!FitWLDiff(n)) return;
+  // A refused power leaves that power's polynomial 0: the arc is done with its linear scale
+  // alone, and the curve of an earlier fit must not stay on the plot.
+  const bool fitted = FitWLDiff(n);
   WLFitDone[n] = kTrue;
+  if (!fitted) Replot();
   Label13->setText(QStringLiteral("DONE!"));
+  ui().SetText(ArcWindowName(n), "Label16", "DONE!");
   ui().SetText("frmMain", ArcStatusLabel(n), "DONE!");
 }
 
 void frmPlot_WL_Diff::Command3_Click() {
   const int n = arc_;
-  WLFitDone[n] = kFalse;
-  canvas_->Clear();
+  ClearDifferenceFit(n);
   PlotWLDiff(n);
 }
 

@@ -38,6 +38,9 @@ class frmPlot_WL_Diff : public Form {
   // The controls' Tops from the stored height.
   void LayOut();
 
+  // The dots of the arc's present differences, and the curve while the arc's fit holds.
+  void Replot() override;
+
  protected:
   void Form_Load() override;
   void Form_Unload() override;

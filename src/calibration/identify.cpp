@@ -31,6 +31,13 @@ bool Refit(int s) {
   return true;
 }
 
+// The lines were gathered afresh: a new linear fit through them, or, where none can be made, the
+// differences of the new lines from the fit that stays.
+void RefitOrUpdateDifferences(int s) {
+  if (NLines[s] >= 2 && Refit(s)) return;
+  LinesChanged(s);
+}
+
 }  // namespace
 
 void GatherIDLines() {
@@ -38,14 +45,20 @@ void GatherIDLines() {
   if (!IsArc(s)) return;
   const int n = SlotPixels(s);
   int k = 0;
-  for (int p = 1; p <= n && k < kMaxLines; ++p) {
-    if (PeakWL[s][p] > 0.001) {
-      ++k;
-      LineCentroid[s][k] = FitX[k] = PeakCentroid[s][p];
-      LineWL[s][k] = FitY[k] = PeakWL[s][p];
+  bool dropped = false;
+  for (int p = 1; p <= n; ++p) {
+    if (!(PeakWL[s][p] > 0.001)) continue;
+    if (k == kMaxLines) {
+      dropped = true;
+      break;
     }
+    ++k;
+    LineCentroid[s][k] = FitX[k] = PeakCentroid[s][p];
+    LineWL[s][k] = FitY[k] = PeakWL[s][p];
   }
   NLines[s] = static_cast<int16_t>(k);
+  // A mask's lines with older identifications beside them can exceed the lists.
+  if (dropped) ui().Message(kLinesDroppedMessage);
 }
 
 int ProposeTableLine(double est) {
@@ -81,8 +94,13 @@ bool LocatePeakAtClick() {
     ui().Message(kNoMaximumMessage);
     return false;
   }
+  // A refused peak leaves MaxPix on the peak the identification window shows.
+  const int16_t shown = MaxPix;
   MaxPix = at;
-  if (PeakCentroid[s][MaxPix] == 0 && !CentroidPeak()) return false;
+  if (PeakCentroid[s][MaxPix] == 0 && !CentroidPeak()) {
+    MaxPix = shown;
+    return false;
+  }
   return true;
 }
 
@@ -149,6 +167,7 @@ UpdateResult UpdateFit(const std::string& wavelengthText, double& est, double& l
     est = EstimateAtMaxPix();
     return UpdateResult::kFitted;
   }
+  LinesChanged(s);
   return UpdateResult::kStored;
 }
 
@@ -163,7 +182,7 @@ void DeleteEntry() {
     }
   }
   GatherIDLines();
-  if (NLines[s] >= 2) Refit(s);
+  RefitOrUpdateDifferences(s);
 }
 
 void DeleteAllIDs(int a) {
@@ -175,7 +194,7 @@ void DeleteAllIDs(int a) {
   NLines[a] = 0;
   LinIntercept[a] = LinSlope[a] = LinRMS[a] = 0;
   MaskApplied[a] = kFalse;
-  WLFitDone[a] = kFalse;
+  ClearDifferenceFit(a);
 }
 
 }  // namespace tolmek

@@ -14,9 +14,12 @@ inline const char* const kBadWavelengthMessage =
 inline const char* const kNoCentroidMessage =
     "Hey, this peak has not been centroided.  Please click on it in the arc plot first.";
 inline const char* const kTooManyLinesMessage = "Hey, an arc can hold no more than 50 identified lines!";
+inline const char* const kLinesDroppedMessage =
+    "Hey, an arc can hold no more than 50 identified lines!  Only the first 50 from the left are used.";
 
 // Rebuilds LineCentroid, LineWL, FitX, FitY and NLines of CurrentSlot from the peaks whose
-// PeakWL is above 0.001, in increasing pixel order (at most 50).
+// PeakWL is above 0.001, in increasing pixel order (at most 50: the peaks beyond the 50th are
+// left out, with a message).
 void GatherIDLines();
 
 // The table line nearest to the wavelength est (strictly nearer wins, so of equal ones the

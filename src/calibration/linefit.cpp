@@ -13,27 +13,9 @@
 
 namespace tolmek {
 
-namespace {
-
-
-int LineCount(int arc) { return std::clamp<int>(NLines[arc], 0, kMaxLines); }
-
-}  // namespace
-
 std::string MaskLinesFoundMessage(int found, int count) {
   return "Only " + TrimmedTextForm(found) + " of the mask's " + TrimmedTextForm(count) +
          " lines were found in this arc.";
-}
-
-const char* ArcWindowName(int arc) { return arc == 2 ? "frmPlot_Arc2" : "frmPlot_Arc1"; }
-const char* WLDiffWindowName(int arc) { return arc == 2 ? "frmPlot_WL_Diff2" : "frmPlot_WL_Diff1"; }
-const char* ArcStatusLabel(int arc) { return arc == 2 ? "Label32" : "Label31"; }
-
-void ClearDifferenceFit(int arc) {
-  if (!IsArc(arc)) return;
-  WLFitDone[arc] = kFalse;
-  ui().SetText(ArcWindowName(arc), "Label16", "");
-  ui().SetText("frmMain", ArcStatusLabel(arc), "");
 }
 
 bool ApplyMask(int arc, const std::function<void(int)>& drawMarks) {
@@ -130,12 +112,7 @@ bool ApplyMask(int arc, const std::function<void(int)>& drawMarks) {
   return true;
 }
 
-void CalcWLDiff() {
-  const int s = CurrentSlot;
-  if (!IsArc(s)) return;
-  const int n = LineCount(s);
-  for (int k = 1; k <= n; ++k) LineDiff[s][k] = LinIntercept[s] + LinSlope[s] * LineCentroid[s][k] - LineWL[s][k];
-}
+void CalcWLDiff() { ComputeLineDiff(CurrentSlot); }
 
 bool PrepareWLDiff(int arc) {
   if (!IsArc(arc)) return false;

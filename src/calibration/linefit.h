@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "core/arc_state.h"
+
 namespace tolmek {
 
 inline const char* const kNoMaskFileMessage = "Hey, you need to load the mask file first!";
@@ -18,15 +20,6 @@ inline const char* const kTooFewPeaksMessage = "Hey, you need to identify three 
 
 // "Only 10 of the mask's 12 lines were found in this arc."
 std::string MaskLinesFoundMessage(int found, int count);
-
-// Names of the windows and controls of arc 1 or 2.
-const char* ArcWindowName(int arc);     // "frmPlot_Arc1", "frmPlot_Arc2"
-const char* WLDiffWindowName(int arc);  // "frmPlot_WL_Diff1", "frmPlot_WL_Diff2"
-const char* ArcStatusLabel(int arc);    // the main window's step-9 label: "Label31", "Label32"
-
-// A difference fit belongs to the linear fit it was made from: when that changes, WLFitDone of
-// the arc is cleared, with the fit status of the arc window (Label16) and of the main window.
-void ClearDifferenceFit(int arc);
 
 // "Apply Mask" on arc 1 or 2: each mask line is looked for within 10 pixels of its rounded
 // column, centroided afresh and given the mask's wavelength; the lines found, in mask order,

@@ -129,6 +129,10 @@ bool FitWLDiffCoefficients(int n) {
   }
   const int p = WLDiffPower[n];
   if (p < 2 || p > 5) return false;
+  // Whatever the outcome, this power is the arc's polynomial now; a refusal makes it 0, so no
+  // earlier fit of this power for other lines survives.
+  for (int k = 0; k <= p; ++k) *WLDiffCoef(n, p, k) = 0;
+  WLDiffFitPower[n] = static_cast<int16_t>(p);
   if (lines < p + 1) {
     ui().Message(TooFewTermsMessage(p));
     return false;
@@ -150,7 +154,6 @@ bool FitWLDiffCoefficients(int n) {
     return false;
   }
   for (int k = 0; k <= p; ++k) *WLDiffCoef(n, p, k) = a[k];
-  WLDiffFitPower[n] = static_cast<int16_t>(p);
   return true;
 }
 

@@ -48,7 +48,8 @@ void DrawWLDiffCurve(PlotSurface& s, int n, int p);
 
 // Fits the polynomial of power WLDiffPower(n) to the centroids and differences of arc n's lines
 // and stores its coefficients, with WLDiffFitPower(n) := the power. Too few lines, too few
-// different columns or power 5 are refused with a message, storing nothing. True when stored.
+// different columns or power 5 are refused with a message, and that power's coefficients are
+// set to 0 (still recorded as the power fitted, so D = 0). True when a polynomial was fitted.
 bool FitWLDiffCoefficients(int n);
 
 }  // namespace tolmek

@@ -18,6 +18,7 @@
 #include "core/fits_cards.h"
 #include "core/fits_samples.h"
 #include "core/frame_extent.h"
+#include "core/arc_state.h"
 #include "core/port.h"
 #include "core/store.h"
 #include "base/convert.h"
@@ -472,15 +473,18 @@ bool ReadFits1D(int16_t& slot) {
   ui().SetEnabled("frmMain", controls.button, true);
   ui().SetText("frmMain", controls.fileLabel, SlotFileName[s]);
   ui().SetText("frmMain", controls.objectLabel, ObjectName[s]);
-  ui().SetText("frmMain", controls.statusLabel, "");
-  if (s != 4) {
-    ui().SetText(s == 1 ? "frmPlot_WL_Diff1" : "frmPlot_WL_Diff2", "Label13", "");
-    WLFitDone[s] = kFalse;
-    MaskApplied[s] = kFalse;
-    // A linear fit of the previous spectrum does not describe this one.
-    LinIntercept[s] = LinSlope[s] = LinRMS[s] = 0;
-  }
   NLines[s] = 0;
+  if (s != 4) {
+    MaskApplied[s] = kFalse;
+    // A linear fit of the previous spectrum, and a difference fit made for it, do not describe
+    // this one.
+    LinIntercept[s] = LinSlope[s] = LinRMS[s] = 0;
+    ClearDifferenceFit(s);  // blanks the step's status label with the fit's others
+  } else {
+    ui().SetText("frmMain", controls.statusLabel, "");
+    // What "Save Calibrated Frame..." would save now is the uncorrected spectrum.
+    ui().SetEnabled("frmMain", "Command15", false);
+  }
   return true;
 }
 

@@ -10,6 +10,7 @@ class SilentPort final : public UiPort {
   void SetCaption(const std::string&, const std::string&) override {}
   void SetText(const std::string&, const std::string&, const std::string&) override {}
   void SetEnabled(const std::string&, const std::string&, bool) override {}
+  void Replot(const std::string&) override {}
 };
 
 SilentPort silent;

@@ -18,6 +18,9 @@ class UiPort {
   virtual void SetCaption(const std::string& window, const std::string& text) = 0;
   virtual void SetText(const std::string& window, const std::string& control, const std::string& text) = 0;
   virtual void SetEnabled(const std::string& window, const std::string& control, bool enabled) = 0;
+  // Redraws the plot of a loaded window from the store, as its resize does, without showing it;
+  // a window that is not loaded is left alone (it plots afresh when next shown).
+  virtual void Replot(const std::string& window) = 0;
 };
 
 // The installed port; a silent one until something is installed.

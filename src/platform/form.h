@@ -43,6 +43,10 @@ class Form : public QMainWindow {
   void StoreGeometry(int16_t& left, int16_t& top) const;
   void StoreGeometry(int16_t& left, int16_t& top, int16_t& width, int16_t& height) const;
 
+  // Redraws the window's plot from the store without showing it; windows without a plot that
+  // others change do nothing.
+  virtual void Replot() {}
+
   QWidget* Surface() const { return surface_; }
   // Places a control on the surface in twips.
   static void Place(QWidget* control, double left, double top, double width, double height);

@@ -84,6 +84,14 @@ void QtPort::SetEnabled(const std::string& window, const std::string& control, b
     action->setEnabled(enabled);
 }
 
+void QtPort::Replot(const std::string& window) {
+  const QString name = QString::fromStdString(window);
+  if (Form* f = FindForm(name))
+    f->Replot();
+  else if (!IsRegisteredForm(name))
+    Report(window, "", false);
+}
+
 void SetUnresolvedNameHandler(UnresolvedNameHandler handler) { Unresolved() = std::move(handler); }
 
 void InstallQtPort() {

@@ -16,6 +16,7 @@ class QtPort final : public UiPort {
   void SetCaption(const std::string& window, const std::string& text) override;
   void SetText(const std::string& window, const std::string& control, const std::string& text) override;
   void SetEnabled(const std::string& window, const std::string& control, bool enabled) override;
+  void Replot(const std::string& window) override;
 };
 
 // Makes the Qt port the engine's port (done at start-up).

@@ -111,6 +111,8 @@ TEST_F(StepEleven, FixCorrectsSavesAndRefusesTheSavedFile) {
   // Read back: 32-bit reals with the scale cards, and a second correction is refused.
   LoadObject("objcal.fts");
   EXPECT_EQ(Label("Label35"), "");
+  // A spectrum newly read is not corrected: it cannot be saved as calibrated before "Fix !".
+  EXPECT_FALSE(Enabled("Command15"));
   EXPECT_EQ(DataType[4], kReal32);
   EXPECT_NE(Crval1Card[4], 0);
   EXPECT_NE(Cd11Card[4], 0);

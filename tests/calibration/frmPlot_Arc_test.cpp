@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "calibration/arc_plot.h"
 #include "calibration/frmClickMax.h"
 #include "calibration/frmPlot_Arc.h"
+#include "calibration/identify.h"
 #include "calibration_test.h"
 #include "core/format.h"
 #include "core/plotframe.h"
@@ -289,6 +291,63 @@ TEST_F(ArcWindow, DeleteEntryAndDeleteAllIDsRedrawWithoutTheirMarks) {
   Click(ClickMax(), "Command3");
   EXPECT_EQ(port.messages.back(), "Hey, this peak has not been centroided.  Please click on it in the arc plot first.");
   EXPECT_EQ(NLines[2], 0);
+}
+
+// The identification window acts on the arc and peak it shows: neither a refused press nor work
+// in the other arc's window moves its buttons onto another peak, and a refused press leaves it
+// as it was.
+TEST_F(ArcWindow, IdentificationWindowActsOnThePeakItShows) {
+  Spec[1][300] = 5000;  // a one-pixel spike: no centroid can be made of it
+  frmPlot_Arc* one = Open(1);
+  frmPlot_Arc* two = Open(2);
+  const double wl = 4075.25;
+  struct Row {
+    const char* what;
+    std::function<void()> spoil;
+    const char* button;
+    std::function<void()> check;
+  };
+  const Row rows[] = {
+      {"a refused centroid, then Delete Entry", [&] { PressAtPixel(one, 300); }, "Command2",
+       [] {
+         EXPECT_EQ(PeakCentroid[1][150], 0);
+         EXPECT_EQ(PeakWL[1][150], 0);
+         EXPECT_EQ(NLines[1], 0);
+       }},
+      {"a refused press on the other arc, then Update Fit", [&] { PressAtPixel(two, 160); }, "Command1",
+       [&] {
+         EXPECT_EQ(PeakWL[1][150], wl);
+         EXPECT_EQ(PeakWL[2][150], 0);
+         EXPECT_EQ(NLines[1], 1);
+       }},
+      {"the other arc's Apply Mask, then Update/Done", [&] { Click(two, "Command6"); }, "Command3",
+       [&] {
+         EXPECT_EQ(PeakWL[1][150], wl);
+         EXPECT_EQ(PeakWL[2][150], 0);
+         EXPECT_GT(MarkPixels(one, PeakCentroid[1][150], kMagenta), 4);
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (int a : {1, 2}) DeleteAllIDs(a);
+    Open(1);
+    PressAtPixel(one, 152);
+    frmClickMax* c = ClickMax();
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(MaxPix, 150);
+    Type(c, "Text1", QString::number(wl, 'f', 2));
+    if (r.button == std::string("Command2")) Click(c, "Command1");  // a line to delete
+    const QString pixel = Text(c, "Label3"), centroid = Text(c, "Label5");
+    port.messages.clear();
+    r.spoil();
+    EXPECT_EQ(port.messages.size(), 1u);
+    EXPECT_EQ(MaxPix, 150);
+    EXPECT_EQ(Text(c, "Label3"), pixel);
+    EXPECT_EQ(Text(c, "Label5"), centroid);
+    Click(c, r.button);
+    EXPECT_EQ(port.messages.size(), 1u) << port.messages.back();
+    r.check();
+  }
 }
 
 TEST_F(ArcWindow, GeometryIsStoredAsEachExitSays) {

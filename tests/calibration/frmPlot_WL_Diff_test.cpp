@@ -16,12 +16,16 @@
 #include <string>
 #include <vector>
 
+#include "calibration/dispersion.h"
+#include "calibration/frmClickMax.h"
+#include "calibration/frmPlot_Arc.h"
 #include "calibration/frmPlot_Arc_commands.h"
 #include "calibration/frmPlot_WL_Diff.h"
 #include "calibration/linefit.h"
 #include "calibration/wldiff.h"
 #include "calibration/wldiff_fixture.h"
 #include "core/format.h"
+#include "core/lsq.h"
 #include "core/plotframe.h"
 #include "core/port.h"
 #include "core/store.h"
@@ -77,15 +81,46 @@ class DifferenceWindow : public WindowTest {
     QTest::mouseClick(main->findChild<QPushButton*>("Command7"), Qt::LeftButton);
     ASSERT_NE(FindForm("frmPlot_Arc1"), nullptr);
   }
-  // The mask of the test lines at their true wavelengths, as if identified by hand.
-  static void SeedMask() {
+  // The mask of the test lines at their true wavelengths, as if identified by hand (the first
+  // `count` of them).
+  static void SeedMask(size_t count = 8) {
     MaskFileName = "seed";
     const auto lines = TestLines();
-    MaskCount = static_cast<int16_t>(lines.size());
-    for (size_t k = 0; k < lines.size(); ++k) {
+    MaskCount = static_cast<int16_t>(std::min(count, lines.size()));
+    for (size_t k = 0; k < static_cast<size_t>(MaskCount); ++k) {
       MaskCol[k + 1] = lines[k].centre;
       MaskWL[k + 1] = TrueWavelength(lines[k].centre);
     }
+  }
+
+  // Apply Mask, Calc. Fit and a power-4 fit of the differences, the curve drawn.
+  void Calibrate() {
+    ArcApplyMask(1);
+    ArcCalcFit(1);
+    ChoosePower(4);
+    Click(Diff(), "Command1");
+    ASSERT_EQ(WLFitDone[1], kTrue);
+    ASSERT_GT(Count(Diff()->Canvas()->Image(), kBlue), 0);
+  }
+  // A press on arc 1's plot at pixel p, as a user clicks a line.
+  void PressArcAt(double p) {
+    auto* w = static_cast<frmPlot_Arc*>(Arc());
+    const double x = ArcLeft[1] + (p - 1) / (NAxis1[1] - 1) * (ArcRight[1] - ArcLeft[1]);
+    QTest::mouseClick(w->Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(TwipsToPixels(x), TwipsToPixels(2000)));
+  }
+  static Form* ClickMax() { return FindForm("frmClickMax"); }
+  // The differences of the arc's present lines from its present linear fit.
+  static std::vector<double> PresentDifferences() {
+    std::vector<double> d;
+    for (int k = 1; k <= NLines[1]; ++k) d.push_back(LinIntercept[1] + LinSlope[1] * LineCentroid[1][k] - LineWL[1][k]);
+    return d;
+  }
+  // Every coefficient of every power of arc 1 is 0.
+  static bool AllCoefficientsZero() {
+    for (int p = 2; p <= 5; ++p)
+      for (int k = 0; k <= p; ++k)
+        if (*WLDiffCoef(1, p, k) != 0) return false;
+    return true;
   }
 
   frmPlot_WL_Diff* Diff() const { return static_cast<frmPlot_WL_Diff*>(FindForm("frmPlot_WL_Diff1")); }
@@ -183,14 +218,15 @@ TEST_F(DifferenceWindow, FlagsAndLabelsThroughEveryEvent) {
   const Row rows[] = {
       {"Apply Mask", [] { ArcApplyMask(1); }, kTrue, kFalse, "DONE!", "", "", "", ""},
       {"Calc. Fit", [] { ArcCalcFit(1); }, kTrue, kFalse, "DONE!", "DONE!", "", "", ""},
+      {"OK before a fit", [this] { Click(Diff(), "Command6"); }, kTrue, kFalse, "DONE!", "DONE!", "", "",
+       kNeedFitMessage},
+      // A refused power still ends the step, with the linear scale alone.
       {"Fit Differences at power 5 is refused",
        [this] {
          ChoosePower(5);
          Click(Diff(), "Command1");
        },
-       kTrue, kFalse, "DONE!", "DONE!", "", "", kPower5Message},
-      {"OK before a fit", [this] { Click(Diff(), "Command6"); }, kTrue, kFalse, "DONE!", "DONE!", "", "",
-       kNeedFitMessage},
+       kTrue, kTrue, "DONE!", "DONE!", "DONE!", "DONE!", kPower5Message},
       {"Fit Differences at power 4",
        [this] {
          ChoosePower(4);
@@ -203,14 +239,14 @@ TEST_F(DifferenceWindow, FlagsAndLabelsThroughEveryEvent) {
          EXPECT_EQ(WLDiffFitPower[1], 4);
        },
        kTrue, kTrue, "DONE!", "DONE!", "DONE!", "DONE!", ""},
-      {"Reset", [this] { Click(Diff(), "Command3"); }, kTrue, kFalse, "DONE!", "DONE!", "DONE!", "DONE!", ""},
+      {"Reset", [this] { Click(Diff(), "Command3"); }, kTrue, kFalse, "DONE!", "", "", "", ""},
       {"Fit Differences at power 2",
        [this] {
          Click(Diff(), "Command1");
          EXPECT_EQ(WLDiffFitPower[1], 2);
        },
        kTrue, kTrue, "DONE!", "DONE!", "DONE!", "DONE!", ""},
-      {"Apply Mask changes the linear fit", [] { ArcApplyMask(1); }, kTrue, kFalse, "DONE!", "", "DONE!", "", ""},
+      {"Apply Mask changes the linear fit", [] { ArcApplyMask(1); }, kTrue, kFalse, "DONE!", "", "", "", ""},
       {"Fit Differences with too few lines and no mask",
        [this] {
          NLines[1] = 2;
@@ -218,7 +254,7 @@ TEST_F(DifferenceWindow, FlagsAndLabelsThroughEveryEvent) {
          Click(Diff(), "Command1");
          NLines[1] = 8;
        },
-       kFalse, kFalse, "DONE!", "", "DONE!", "", kTooFewLinesMessage},
+       kFalse, kFalse, "DONE!", "", "", "", kTooFewLinesMessage},
       {"Fit Differences with a mask applied leaves the count to the power",
        [this] {
          NLines[1] = 2;
@@ -226,7 +262,8 @@ TEST_F(DifferenceWindow, FlagsAndLabelsThroughEveryEvent) {
          Click(Diff(), "Command1");
          NLines[1] = 8;
        },
-       kTrue, kFalse, "DONE!", "", "DONE!", "", "For a fit of power 2, you need at least 3 terms.  Please try again."},
+       kTrue, kTrue, "DONE!", "DONE!", "DONE!", "DONE!",
+       "For a fit of power 2, you need at least 3 terms.  Please try again."},
       {"Apply Mask, Calc. Fit and a fit again",
        [this] {
          ArcApplyMask(1);
@@ -375,6 +412,147 @@ TEST_F(DifferenceWindow, ReadOutsAndPointerFollowTheMouse) {
   EXPECT_EQ(column->text().toStdString(), "   525");
   Diff()->Form_MouseMove(0, 0, 7500, 3950);
   EXPECT_EQ(diff->text().toStdString(), "   -.126");
+}
+
+// A difference fit is made from the arc's present lines and linear fit: whatever changes them
+// while the difference window is open redraws its dots from the new differences and drops the
+// old polynomial with every "DONE!" that showed it; "Fit Differences" then fits the new ones.
+TEST_F(DifferenceWindow, ChangedLinesRedrawTheDifferencesAndDropTheFit) {
+  LoadArc1("arc1.fts");
+  struct Row {
+    const char* event;
+    std::function<void()> act;
+  };
+  const Row rows[] = {
+      {"Update Fit gives a new line its wavelength",
+       [this] {
+         PressArcAt(930.5 + 3);
+         ASSERT_NE(ClickMax(), nullptr);
+         ASSERT_TRUE(ClickMax()->isVisible());
+         Type(ClickMax(), "Text1", QString::number(TrueWavelength(930.5), 'f', 3));
+         Click(ClickMax(), "Command1");
+         ASSERT_EQ(NLines[1], 8);
+       }},
+      {"Delete Entry",
+       [this] {
+         PressArcAt(341.2 - 2);
+         ASSERT_TRUE(ClickMax()->isVisible());
+         Click(ClickMax(), "Command2");
+         ASSERT_EQ(PeakWL[1][341], 0);
+       }},
+      {"Apply Mask of other lines",
+       [] {
+         SeedMask(8);
+         ArcApplyMask(1);
+         ASSERT_EQ(NLines[1], 8);
+       }},
+      {"Delete All IDs", [this] { Click(Arc(), "Command2"); }},
+      {"Reset", [this] { Click(Diff(), "Command3"); }},
+      {"a new arc read into the slot", [this] { LoadArc1("arc1b.fts"); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.event);
+    SeedMask(7);
+    Calibrate();
+    messages.clear();
+    r.act();
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0]);
+
+    // The fit is gone, and nothing says "DONE!" for it.
+    EXPECT_EQ(WLFitDone[1], kFalse);
+    EXPECT_TRUE(AllCoefficientsZero());
+    EXPECT_EQ(Text(Arc(), "Label16"), "");
+    EXPECT_EQ(Text(Diff(), "Label13"), "");
+    EXPECT_EQ(Text(main, "Label31"), "");
+    // The dots are those of the present lines; no curve is left.
+    const std::vector<double> d = PresentDifferences();
+    const QImage img = Diff()->Canvas()->Image();
+    EXPECT_EQ(Count(img, kBlue), 0);
+    for (int k = 1; k <= NLines[1]; ++k) {
+      EXPECT_EQ(LineDiff[1][k], d[k - 1]) << k;
+      EXPECT_TRUE(Near(img, WLDiffScreenX(1, LineCentroid[1][k]), WLDiffScreenY(1, d[k - 1]), kRed)) << k;
+    }
+    if (NLines[1] < 5) continue;
+
+    // "Fit Differences" in the window left open fits exactly these differences.
+    Click(Diff(), "Command1");
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0]);
+    double x[kMaxLines + 1] = {}, y[kMaxLines + 1] = {}, want[5] = {};
+    for (int k = 1; k <= NLines[1]; ++k) {
+      x[k] = LineCentroid[1][k];
+      y[k] = d[k - 1];
+    }
+    ASSERT_TRUE(FitPoly4(x, y, NLines[1], want));
+    for (int k = 0; k <= 4; ++k) EXPECT_EQ(*WLDiffCoef(1, 4, k), want[k]) << k;
+    EXPECT_EQ(Text(Diff(), "Label13"), "DONE!");
+  }
+
+  // The road with one arc: the new arc's own fit, with no polynomial of the old one, so
+  // "Fix !" uses its linear scale alone and moves no flux.
+  SeedMask(8);
+  ArcApplyMask(1);
+  ArcCalcFit(1);
+  ASSERT_TRUE(AllCoefficientsZero());
+  NArcFiles = 1;
+  NAxis1[4] = kN;
+  for (int i = 1; i <= kN; ++i) Spec[4][i] = 1000 + i % 7;
+  const std::vector<double> object(Spec[4] + 1, Spec[4] + 1 + kN);
+  ASSERT_TRUE(CorrectDispersion());
+  EXPECT_EQ(std::vector<double>(Spec[4] + 1, Spec[4] + 1 + kN), object);
+  EXPECT_EQ(CalCd11, LinSlope[1]);
+}
+
+// A refused power ends the step as the arc's linear scale alone: the polynomial of that power is
+// 0, whatever an earlier fit of it held, the curve on the plot is D = 0, and "Fix !" moves no flux.
+TEST_F(DifferenceWindow, ARefusedPowerIsTheLinearScaleAlone) {
+  LoadArc1("arc1.fts");
+  SeedMask(8);
+  struct Row {
+    const char* event;
+    int power;
+    int lines;  // the arc's line count when pressed
+    std::string message;
+  };
+  const Row rows[] = {
+      {"power 5", 5, 8, kPower5Message},
+      {"power 4 with four lines of a mask", 4, 4, "For a fit of power 4, you need at least 5 terms.  Please try again."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.event);
+    Calibrate();
+    const double oldX = WLDiffScreenX(1, kN - 1), oldY = WLDiffScreenY(1, WLDiffPolynomial(1, 4, kN - 1));
+    ASSERT_GT(std::fabs(oldY - WLDiffScreenY(1, 0)), 30);
+    NLines[1] = static_cast<int16_t>(r.lines);
+    ChoosePower(r.power);
+    messages.clear();
+    Click(Diff(), "Command1");
+    EXPECT_EQ(messages, std::vector<std::string>{r.message});
+    NLines[1] = 8;
+    EXPECT_EQ(WLFitDone[1], kTrue);
+    EXPECT_EQ(WLDiffFitPower[1], r.power);
+    for (int k = 0; k <= r.power; ++k) EXPECT_EQ(*WLDiffCoef(1, r.power, k), 0) << k;
+    EXPECT_EQ(Text(Diff(), "Label13"), "DONE!");
+    EXPECT_EQ(Text(main, "Label31"), "DONE!");
+    const QImage img = Diff()->Canvas()->Image();
+    EXPECT_FALSE(Near(img, oldX, oldY, kBlue, 0));  // the earlier fit's curve is gone
+    EXPECT_TRUE(Near(img, WLDiffScreenX(1, 500), WLDiffScreenY(1, 0), kBlue));
+
+    // "Fix !" with this arc alone equals the linear-only correction: no flux moves.
+    NArcFiles = 1;
+    NAxis1[4] = kN;
+    Crval1Card[4] = Cd11Card[4] = 0;
+    HeaderCardCount[4] = 0;
+    for (int i = 1; i <= kN; ++i) Spec[4][i] = 500 + (i * 37) % 101;
+    const std::vector<double> object(Spec[4] + 1, Spec[4] + 1 + kN);
+    ASSERT_TRUE(CorrectDispersion());
+    EXPECT_EQ(std::vector<double>(Spec[4] + 1, Spec[4] + 1 + kN), object);
+
+    // "OK" is accepted: the step is done.
+    Click(Diff(), "Command6");
+    EXPECT_FALSE(Diff()->isVisible());
+    EXPECT_EQ(messages.size(), 1u);
+    Diff()->ShowForm();
+  }
 }
 
 }  // namespace

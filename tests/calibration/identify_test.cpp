@@ -210,6 +210,23 @@ TEST_F(Identify, AFiftyFirstLineIsRefused) {
   EXPECT_EQ(NLines[1], 50);
 }
 
+// A mask's lines leave older identifications at other pixels outside the line lists; the next
+// gathering can find more than the lists hold. The leftmost 50 are kept, and the user is told.
+TEST_F(Identify, AGatheringBeyondFiftyLinesSaysSo) {
+  LoadArc(1, 1400, [](int) { return 1.0; });
+  CurrentSlot = 1;
+  for (int k = 1; k <= 52; ++k) Identified(1, 20 * k, 4000 + k);
+  NLines[1] = 49;  // as "Apply Mask" left it
+  PeakCentroid[1][1300] = 1300.25;
+  MaxPix = 1300;
+  double est = 0, lambda = 0;
+  EXPECT_EQ(UpdateFit("6000", est, lambda), UpdateResult::kFitted);
+  EXPECT_EQ(port.messages, std::vector<std::string>{kLinesDroppedMessage});
+  ASSERT_EQ(NLines[1], 50);
+  EXPECT_EQ(LineCentroid[1][1], 20.25);
+  EXPECT_EQ(LineCentroid[1][50], 1000.25);
+}
+
 TEST_F(Identify, DeleteEntryRemovesPeaksWithinThreePixels) {
   LoadArc(1, 1400, [](int) { return 1.0; });
   CurrentSlot = 1;

@@ -122,9 +122,12 @@ TEST_F(DifferenceFit, FitRefusalsAndFits) {
       // p + 1 points are reproduced exactly.
       for (int k = 1; k <= c.lines; ++k) EXPECT_NEAR(WLDiffPolynomial(1, c.power, x[k - 1]), d[k - 1], 1e-9);
     } else {
+      // A refused power is the arc's polynomial from now on, and it is 0: no earlier fit of it
+      // for other lines survives.
       EXPECT_EQ(port.messages, std::vector<std::string>{c.message});
-      EXPECT_EQ(WLDiffFitPower[1], 9);
-      for (int k = 0; k <= c.power; ++k) EXPECT_EQ(*WLDiffCoef(1, c.power, k), 7);
+      EXPECT_EQ(WLDiffFitPower[1], c.power);
+      for (int k = 0; k <= c.power; ++k) EXPECT_EQ(*WLDiffCoef(1, c.power, k), 0);
+      for (int x : {1, 500, 2048}) EXPECT_EQ(WLDiffPolynomial(1, WLDiffFitPower[1], x), 0);
     }
     EXPECT_EQ(WLFitDone[1], kFalse);  // the window sets it
   }

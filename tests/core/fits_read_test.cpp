@@ -521,15 +521,19 @@ TEST_F(FitsRead, SpectrumUpdatesItsSlotsControlsAndClearsTheArcsIdentifications)
     int16_t slot;
     std::vector<std::string> want;
   } cases[] = {
+      // An arc's difference fit goes with its old lines: every "DONE!" of it is blanked and the
+      // difference window redraws; a new object cannot be saved as calibrated.
       {1,
        {"Busy", "Normal", "Enable frmMain.Command7", "Text frmMain.Label29 s.fits", "Text frmMain.Label39 Arc",
-        "Text frmMain.Label31 ", "Text frmPlot_WL_Diff1.Label13 "}},
+        "Text frmPlot_Arc1.Label16 ", "Text frmPlot_WL_Diff1.Label13 ", "Text frmMain.Label31 ",
+        "Replot frmPlot_WL_Diff1"}},
       {2,
        {"Busy", "Normal", "Enable frmMain.Command14", "Text frmMain.Label30 s.fits", "Text frmMain.Label40 Arc",
-        "Text frmMain.Label32 ", "Text frmPlot_WL_Diff2.Label13 "}},
+        "Text frmPlot_Arc2.Label16 ", "Text frmPlot_WL_Diff2.Label13 ", "Text frmMain.Label32 ",
+        "Replot frmPlot_WL_Diff2"}},
       {4,
        {"Busy", "Normal", "Enable frmMain.Command10", "Text frmMain.Label33 s.fits", "Text frmMain.Label36 Arc",
-        "Text frmMain.Label35 "}},
+        "Text frmMain.Label35 ", "Disable frmMain.Command15"}},
   };
   auto cards = ImageCards(16, {3});
   cards.push_back(ValueCard("OBJECT", "'Arc'"));
@@ -553,6 +557,9 @@ TEST_F(FitsRead, SpectrumUpdatesItsSlotsControlsAndClearsTheArcsIdentifications)
       LinSlope[s] = 1.5;
       LinIntercept[s] = 4000;
       LinRMS[s] = 0.2;
+      WLDiffFitPower[s] = 3;
+      WLDiffCoef3_1[s] = 0.5;
+      WLDiffCoef4_0[s] = 2;
     }
     port.events.clear();
     Read1D(c.slot, "s.fits");
@@ -576,6 +583,8 @@ TEST_F(FitsRead, SpectrumUpdatesItsSlotsControlsAndClearsTheArcsIdentifications)
       EXPECT_EQ(LinSlope[s], 0);      // a fit to the previous arc does not
       EXPECT_EQ(LinIntercept[s], 0);
       EXPECT_EQ(LinRMS[s], 0);
+      EXPECT_EQ(WLDiffCoef3_1[s], 0);  // and neither does its difference polynomial
+      EXPECT_EQ(WLDiffCoef4_0[s], 0);
     }
   }
   // The 2-D reader does not look for a wavelength scale.

@@ -20,6 +20,7 @@
 #include "calibration/frmClickMax.h"
 #include "calibration/frmPlot_Arc.h"
 #include "calibration/frmPlot_WL_Diff.h"
+#include "calibration/wldiff.h"
 #include "core/format.h"
 #include "core/plotframe.h"
 #include "core/port.h"
@@ -243,6 +244,14 @@ TEST_F(PartTwo, FromTwoArcsAndAnObjectToASavedCalibratedSpectrum) {
   const int order[] = {1, 8, 0, 2, 3, 4, 5, 6, 7, 9};
   for (int k : order) {
     SCOPED_TRACE(k);
+    if (k == 9) {
+      // Nine lines look like a finished arc: its differences fitted, their window left open.
+      Click(arc1, "Command1");
+      ASSERT_NE(DiffWindow(1), nullptr);
+      Click(DiffWindow(1), "Command1");
+      ASSERT_TRUE(messages.empty()) << messages.front();
+      ASSERT_EQ(WLFitDone[1], kTrue);
+    }
     PressAtPixel(arc1, centres[k] + (k % 2 ? 4 : -4));
     auto* c = static_cast<frmClickMax*>(FindForm("frmClickMax"));
     ASSERT_NE(c, nullptr);
@@ -258,6 +267,20 @@ TEST_F(PartTwo, FromTwoArcsAndAnObjectToASavedCalibratedSpectrum) {
   }
   ASSERT_EQ(NLines[1], 10);
   for (int k = 1; k <= 10; ++k) EXPECT_EQ(LineWL[1][k], table[k - 1]) << k;
+  // The tenth line changed the linear fit: the nine lines' polynomial is gone, and "Fit
+  // Differences" in the window still open fits the ten lines' own differences.
+  Form* diff1 = DiffWindow(1);
+  ASSERT_TRUE(diff1->isVisible());
+  EXPECT_EQ(WLFitDone[1], kFalse);
+  EXPECT_EQ(Text(diff1, "Label13"), "");
+  EXPECT_EQ(Text(main, "Label31"), "");
+  Click(diff1, "Command1");
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  for (int k = 1; k <= 10; ++k) {
+    const double d = LinIntercept[1] + LinSlope[1] * LineCentroid[1][k] - LineWL[1][k];
+    EXPECT_EQ(LineDiff[1][k], d) << k;
+    EXPECT_NEAR(WLDiffPolynomial(1, 4, LineCentroid[1][k]), d, 0.1) << k;
+  }
 
   // Its mask saved through the save-mask dialog.
   Click(arc1, "Command4");

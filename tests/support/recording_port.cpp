@@ -31,6 +31,11 @@ void RecordingPort::SetEnabled(const std::string& window, const std::string& con
   events.push_back(std::string(e ? "Enable " : "Disable ") + window + "." + control);
 }
 
+void RecordingPort::Replot(const std::string& window) {
+  if (checkName) checkName(window, "");
+  events.push_back("Replot " + window);
+}
+
 std::string RecordingPort::Text(const std::string& window, const std::string& control) const {
   auto it = texts_.find(window + "." + control);
   return it == texts_.end() ? std::string() : it->second;

@@ -17,6 +17,7 @@ class RecordingPort : public UiPort {
   void SetCaption(const std::string& window, const std::string& text) override;
   void SetText(const std::string& window, const std::string& control, const std::string& text) override;
   void SetEnabled(const std::string& window, const std::string& control, bool enabled) override;
+  void Replot(const std::string& window) override;
 
   // The last text, caption or enabled state written to a control (empty / -1 when never).
   std::string Text(const std::string& window, const std::string& control) const;
