@@ -76,6 +76,10 @@ CentroidStatus CentroidSamples(const double* v, int n, int m, double& centroid, 
   const double variance = std::max((s2 - s1 * s1 / count) / count / (count - 1), 0.0);
   const double err = std::sqrt(variance);
   if (!std::isfinite(mean) || !std::isfinite(err) || !(mean > 0)) return CentroidStatus::kNotFinite;
+  // A crossing extrapolated between two almost equal pixels (a maximum on the flank of a line)
+  // can land anywhere; a centre outside the peak's own pixels is no centre of it.
+  auto inRun = [&](double x) { return x >= a && x <= b; };
+  if (!inRun(mean) || !std::all_of(mids + 1, mids + count + 1, inRun)) return CentroidStatus::kOutsideRun;
   centroid = mean;
   error = err;
   return CentroidStatus::kOk;
@@ -87,7 +91,8 @@ const char* CentroidMessage(CentroidStatus status) {
     case CentroidStatus::kNotPositive: return kNoMaximumMessage;
     case CentroidStatus::kTooNarrow: return kPeakTooNarrowMessage;
     case CentroidStatus::kTooWide: return kPeakTooWideMessage;
-    case CentroidStatus::kNotFinite: return kPeakNotCentroidedMessage;
+    case CentroidStatus::kNotFinite:
+    case CentroidStatus::kOutsideRun: return kPeakNotCentroidedMessage;
   }
   return kPeakNotCentroidedMessage;
 }

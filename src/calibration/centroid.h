@@ -22,7 +22,9 @@ inline const char* const kPeakNotCentroidedMessage = "This peak could not be cen
 // maxPixel as they were, when no value in the window is above 0.
 bool FindPeakMax(int16_t pixel, int16_t& lo, int16_t& hi, double& maxValue, int16_t& maxPixel);
 
-enum class CentroidStatus { kOk, kNotPositive, kTooNarrow, kTooWide, kNotFinite };
+// kOutsideRun: a midpoint (or the centroid) beyond the run of pixels above 15 %, as when the
+// highest pixel of a search window lies on the flank of a line beyond it.
+enum class CentroidStatus { kOk, kNotPositive, kTooNarrow, kTooWide, kNotFinite, kOutsideRun };
 
 // The bisector centroid of the peak at pixel m of v[1 .. n]. Midpoints go to mids[1 .. count]
 // (room for 50). The run stops at pixels 1 and n; a level whose crossing on the opposite flank

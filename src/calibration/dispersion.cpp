@@ -32,6 +32,10 @@ int CardOf(const char* keyword) {
   return 0;
 }
 
+// The value texts of the two scale cards.
+std::string Crval1Text(double crval1) { return std::string(fits::TrimBlanks(FormatFixed(crval1, 10, 3))); }
+std::string Cd11Text(double cd11) { return std::string(fits::TrimBlanks(FormatFixed(cd11, 11, 7))); }
+
 // Rewrites the keyword's card where the header has one, else appends it.
 void PutCard(const char* keyword, const std::string& text) {
   if (int k = CardOf(keyword))
@@ -53,13 +57,18 @@ std::string BadShiftMessage(int pixel) {
          "Nothing was done.";
 }
 
+std::string BadScaleMessage(const char* keyword) {
+  return std::string("Sorry, the ") + keyword +
+         " value of the linear dispersion fit cannot be written in the header as a number.  Check the fit of "
+         "the arc.  Nothing was done.";
+}
+
 std::string Crval1CardText(double crval1) {
-  return fits::ValueCardText("CRVAL1", fits::TrimBlanks(FormatFixed(crval1, 10, 3)),
-                   " / Wavelength of first pixel in Angstroms");
+  return fits::ValueCardText("CRVAL1", Crval1Text(crval1), " / Wavelength of first pixel in Angstroms");
 }
 
 std::string Cd11CardText(double cd11) {
-  return fits::ValueCardText("CD1_1", fits::TrimBlanks(FormatFixed(cd11, 11, 7)), " / Wavelength scale in Angstroms / pixel");
+  return fits::ValueCardText("CD1_1", Cd11Text(cd11), " / Wavelength scale in Angstroms / pixel");
 }
 
 std::string Crpix1CardText() { return fits::ValueCardText("CRPIX1", "1.0", " / Reference pixel: the pixel of CRVAL1"); }
@@ -90,6 +99,16 @@ bool CorrectDispersion() {
   }
   const double cd11 = two ? (LinSlope[1] + LinSlope[2]) / 2 : LinSlope[1];
   const double crval1 = (two ? (LinIntercept[1] + LinIntercept[2]) / 2 : LinIntercept[1]) + 1 * cd11;
+  // Finite fits can still overflow their mean, and a value the formatter cannot put in a field
+  // comes out as text that is no number (or another one): a file saved so would have no scale.
+  if (!std::isfinite(cd11) || !fits::ReadsBackAs(Cd11Text(cd11), cd11)) {
+    ui().Message(BadScaleMessage("CD1_1"));
+    return false;
+  }
+  if (!std::isfinite(crval1) || !fits::ReadsBackAs(Crval1Text(crval1), crval1)) {
+    ui().Message(BadScaleMessage("CRVAL1"));
+    return false;
+  }
 
   const int n = std::clamp<int>(CInt(NAxis1[4]), 0, kMaxPixels);
   const double* in = Spec[4];

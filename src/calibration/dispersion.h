@@ -19,6 +19,10 @@ std::string NoLinearFitMessage(int arc);
 // The refusal for a pixel whose shift is not finite or larger than the spectrum.
 std::string BadShiftMessage(int pixel);
 
+// The refusal for a CRVAL1 or CD1_1 that is not finite, or whose value text would not read back
+// as the value.
+std::string BadScaleMessage(const char* keyword);
+
 // The card texts the correction writes: the value right-justified to column 30.
 std::string Crval1CardText(double crval1);
 std::string Cd11CardText(double cd11);

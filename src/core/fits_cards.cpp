@@ -1,7 +1,11 @@
 #include "core/fits_cards.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstring>
+
+#include "base/convert.h"
 
 namespace tolmek::fits {
 
@@ -148,6 +152,22 @@ ValueKind ParseValue(std::string_view s) {
   }
   SkipBlanks(s, k);
   return k >= s.size() || s[k] == '/' ? kind : ValueKind::kInvalid;
+}
+
+bool ReadsBackAs(std::string_view value, double x) {
+  const std::string_view t = TrimBlanks(value);
+  size_t end = 0;
+  bool real = false;
+  if (!ScanNumber(t, end, real) || end != t.size()) return false;
+  const size_t mark = t.find_first_of("ED");
+  const std::string_view mantissa = t.substr(0, mark);
+  const size_t point = mantissa.find('.');
+  const double decimals = point == std::string_view::npos ? 0 : static_cast<double>(mantissa.size() - point - 1);
+  const double exponent = mark == std::string_view::npos ? 0 : Val(t.substr(mark + 1));
+  const double unit = std::pow(10.0, exponent - decimals);
+  // Val holds a text too large for a real at the largest one.
+  const double back = Val(t);
+  return std::isfinite(unit) && std::fabs(back) < DBL_MAX && std::fabs(back - x) <= unit;
 }
 
 std::string PadCard(std::string_view card) {

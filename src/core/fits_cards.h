@@ -70,6 +70,10 @@ std::string AxisCardText(int axis, int value);
 // The keyword in columns 1 to 8, "=" in column 9, the value right-justified to column 30, then
 // the comment as given (with its " / ").
 std::string ValueCardText(std::string_view keyword, std::string_view value, std::string_view comment);
+// Whether a value text is, whole, a FITS integer or real that reads back as x to the last digit
+// it prints: within one unit of that digit, since a value cut to its field loses digits rather
+// than being rounded. A text beyond the range of a real never reads back.
+bool ReadsBackAs(std::string_view value, double x);
 // The text without its leading and trailing blanks.
 std::string_view TrimBlanks(std::string_view s);
 

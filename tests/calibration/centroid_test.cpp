@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "calibration/linefit.h"
+#include "calibration/wldiff_fixture.h"
 #include "calibration_test.h"
+#include "core/format.h"
+#include "core/sidefiles.h"
 #include "core/store.h"
+#include "support/tempdir.h"
 
 using namespace tolmek;
 using namespace tolmek::test;
@@ -42,6 +48,12 @@ TEST_F(Centroid, TableOfPeaks) {
       {"flat top", {0, 20, 100, 100, 20, 0}, 3, CentroidStatus::kOk, 3.5, 0},
       {"flat top, too narrow", {0, 10, 100, 100, 10, 0}, 3, CentroidStatus::kTooNarrow, 0, 0},
       {"nothing above 0", {0, -5, -1, -5, 0}, 3, CentroidStatus::kNotPositive, 0, 0},
+      // The highest pixel of a search window on the rising flank: level 10 of pixel 3 crosses the
+      // far side at 11 by extrapolation, so its midpoint 7 lies beyond the run 2 .. 5.
+      {"maximum on a rising flank", {0, 1, 10, 50, 100, 0}, 2, CentroidStatus::kOutsideRun, 0, 0},
+      // A shoulder (41 beside 40.9) inside a search window, on the flank of a higher line: level
+      // 60 crosses the far side at 24, beyond the run 3 .. 9.
+      {"a shoulder of a higher line", {0, 0, 10, 40, 41, 40.9, 60, 200, 400, 0}, 5, CentroidStatus::kOutsideRun, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,6 +167,67 @@ TEST_F(Centroid, FindPeakMaxWindowAndTies) {
   EXPECT_FALSE(FindPeakMax(15, lo, hi, v, at));
   EXPECT_EQ(at, 777);
   EXPECT_EQ(v, 1);
+}
+
+// Mask lines whose search windows end on the rising flank of a line: their highest pixels are
+// the windows' right edges (69 and 74, below the line at 80.3 of the test arc), and the far-side
+// crossings extrapolated between two almost equal pixels would put the centroids at about 1.8e11
+// and 1106. Such a peak is refused: on a click with its message, by a mask as a line not found.
+TEST_F(Centroid, MidpointsOutsideTheRunRefuseThePeak) {
+  FillArc(1, 1000, TestLines());
+  CurrentSlot = 1;
+  for (int m : {69, 74}) {
+    SCOPED_TRACE(m);
+    double c = -7, e = -7, mids[kMaxLines + 1];
+    int count = 0;
+    EXPECT_EQ(CentroidSamples(Spec[1], 1000, m, c, e, mids, count), CentroidStatus::kOutsideRun);
+    EXPECT_EQ(c, -7);
+    EXPECT_EQ(e, -7);
+    port = RecordingPort();
+    MaxPix = static_cast<int16_t>(m);
+    EXPECT_FALSE(CentroidPeak());
+    EXPECT_EQ(PeakCentroid[1][m], 0);
+    EXPECT_EQ(port.messages, std::vector<std::string>{kPeakNotCentroidedMessage});
+  }
+
+  std::string good;
+  for (const ArcLine& l : TestLines()) good += FormatFixed(l.centre, 8, 2) + " " + FormatFixed(TrueWavelength(l.centre), 10, 4) + "\r\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    bool applied;
+    int lines;
+    std::string message;
+  } cases[] = {
+      // The text found by fuzzing, byte for byte: lines (59, 3) and (64, 5).
+      {"the fuzzed mask", "Mask\n59\r3 64 5", false, 0, kMaskTooFewPeaksMessage},
+      {"the fuzzed lines before the true ones", "Mask\r\n59 3\r\n64 5\r\n" + good, true, 8,
+       MaskLinesFoundMessage(8, 10)},
+  };
+  TempDir dir(false);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetStore();
+    FillArc(1, 1000, TestLines());
+    port = RecordingPort();
+    DataPath = dir.path();
+    MaskFileName = "fuzz.msk";
+    WriteFile(dir.File(MaskFileName), c.file);
+    ASSERT_TRUE(ReadMask());
+    LinSlope[1] = 22;
+    port = RecordingPort();
+    EXPECT_EQ(ApplyMask(1), c.applied);
+    EXPECT_EQ(port.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(PeakCentroid[1][69], 0);
+    EXPECT_EQ(PeakCentroid[1][74], 0);
+    if (!c.applied) {
+      EXPECT_EQ(LinSlope[1], 22);
+      continue;
+    }
+    ASSERT_EQ(NLines[1], c.lines);
+    for (int k = 1; k <= c.lines; ++k) EXPECT_NEAR(LineCentroid[1][k], TestLines()[static_cast<size_t>(k - 1)].centre, 0.02) << k;
+    EXPECT_NEAR(LinSlope[1], 1.2, 0.01);
+  }
 }
 
 }  // namespace

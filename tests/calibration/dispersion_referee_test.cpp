@@ -15,6 +15,7 @@
 #include "core/fits.h"
 #include "core/store.h"
 #include "dispersion_fixture.h"
+#include "support/fits_fixture.h"
 #include "support/referee.h"
 #include "support/tempdir.h"
 
@@ -205,6 +206,61 @@ TEST_F(DispersionReferee, CorrectionMatchesNumpyAndAstropyReadsTheScale) {
   EXPECT_NE(report.find(" and 0 error(s)."), std::string::npos) << report;
   // CTYPE1 is written beside CRVAL1, CD1_1 and CRPIX1, so fitsverify has nothing to note.
   EXPECT_EQ(report.find("*** Warning"), std::string::npos) << report;
+}
+
+// Scale cards whose values take the exponent form are kept only when they are numbers: astropy
+// reads them as the values to the digits printed, and the saved file is not corrected twice.
+TEST_F(DispersionReferee, ScaleCardsInTheExponentFormReadBackInAstropy) {
+  REQUIRE_PYTHON("astropy");
+  const char* read = R"(
+import sys
+from astropy.io import fits
+h = fits.getheader(sys.argv[1])
+kind = lambda v: 'number' if isinstance(v, (int, float)) and not isinstance(v, bool) else type(v).__name__
+print(repr(float(h['CRVAL1'])), repr(float(h['CD1_1'])), kind(h['CRVAL1']), kind(h['CD1_1']))
+)";
+  struct Case {
+    const char* what;
+    double intercept, slope;
+    double crval1Tolerance, cd11Tolerance;  // one unit of the last digit printed
+  } cases[] = {
+      {"CD1_1 .50000D-04", 6000, 5e-5, 1, 1e-9},
+      {"CRVAL1 1.5E+15", 1.5e15, 0.5, 1e14, 1e-7},
+  };
+  std::vector<std::string> object = ImageCards(16, {8});
+  object.push_back(Card("OBJECT  = 'HD 12345'"));
+  std::string data;
+  for (int j = 1; j <= 8; ++j) data += Be16(100 * j);
+  WriteFile(dir.File("small.fits"), FitsBytes(object, data));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    DataPath = dir.path();
+    SlotFileName[4] = "small.fits";
+    int16_t slot = 4;
+    ASSERT_TRUE(ReadFits1D(slot));
+    SetArc(1, c.intercept, c.slope);
+    ASSERT_TRUE(CorrectDispersion());
+    SaveBitPix[4] = kReal32;
+    SlotFileName[4] = "smallcal.fts";
+    WriteFits1D(slot);
+    ASSERT_TRUE(port.messages.empty()) << port.messages.front();
+
+    std::string out;
+    ASSERT_EQ(RunPython(read, {dir.File("smallcal.fts")}, &out), 0) << out;
+    std::istringstream in(out);
+    double crval1 = 0, cd11 = 0;
+    std::string crval1Type, cd11Type;
+    in >> crval1 >> cd11 >> crval1Type >> cd11Type;
+    EXPECT_EQ(crval1Type, "number") << out;  // a whole CRVAL1 is written without a point
+    EXPECT_EQ(cd11Type, "number") << out;
+    EXPECT_NEAR(crval1, CalCrval1, c.crval1Tolerance) << out;
+    EXPECT_NEAR(cd11, CalCd11, c.cd11Tolerance) << out;
+
+    ASSERT_TRUE(ReadFits1D(slot));
+    EXPECT_FALSE(CorrectDispersion());
+    EXPECT_EQ(port.messages, std::vector<std::string>{kAlreadyCorrected});
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
@@ -209,6 +210,54 @@ TEST_F(CorrectDispersionTest, RefusalsChangeNothing) {
   Fresh();
   WLFitDone[1] = kFalse;
   EXPECT_TRUE(CorrectDispersion());
+}
+
+// A scale that overflowed its mean, or whose value text the formatter cannot make a number of,
+// is refused before anything changes; a value in the exponent form that does read back is kept.
+TEST_F(CorrectDispersionTest, ScaleCardsMustBeNumbersThatReadBack) {
+  struct Case {
+    const char* what;
+    double intercept1, slope1, intercept2, slope2;  // slope2 0: one arc
+    std::string message;  // empty: accepted
+    const char* crval1;   // the value texts of an accepted correction
+    const char* cd11;
+  } cases[] = {
+      {"two finite slopes whose mean overflows", 6000, 1.5e308, 6000, 1.5e308, BadScaleMessage("CD1_1"), "", ""},
+      {"two finite intercepts whose mean overflows", 1.5e308, 0.5, 1.5e308, 0.5, BadScaleMessage("CRVAL1"), "", ""},
+      {"a slope whose decimals follow its exponent", 6000, 1.5e15, 0, 0, BadScaleMessage("CD1_1"), "", ""},  // 1.5E+1500
+      {"a first pixel whose decimals follow its exponent", 0, 5e-5, 0, 0, BadScaleMessage("CRVAL1"), "", ""},  // 5E-05.000
+      {"a small slope in the exponent form", 6000, 5e-5, 0, 0, "", "6000", ".50000D-04"},
+      {"a large first pixel in the exponent form", 1.5e15, 0.5, 0, 0, "", "1.5E+15", ".5000000"},
+      // 1234568.3915 rounds to 1234568.392, which is cut to ten characters, not rounded again.
+      {"a first pixel cut to its field", 1234567.8915, 0.5, 0, 0, "", "1234568.3", ".5000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    for (int j = 1; j <= kN; ++j) SpecBackup[4][j] = -1;
+    SetArc(1, c.intercept1, c.slope1);
+    if (c.slope2 != 0) {
+      NArcFiles = 2;
+      SetArc(2, c.intercept2, c.slope2);
+    }
+    if (!c.message.empty()) {
+      EXPECT_FALSE(CorrectDispersion());
+      EXPECT_EQ(port.messages, std::vector<std::string>{c.message});
+      EXPECT_EQ(port.events.size(), 1u);  // the message alone
+      EXPECT_EQ(Output(), Input());
+      for (int j = 1; j <= kN; ++j) EXPECT_EQ(SpecBackup[4][j], -1);
+      EXPECT_EQ(HeaderCardCount[4], 3);
+      EXPECT_EQ(CalCd11, 0);
+      EXPECT_EQ(CalCrval1, 0);
+      continue;
+    }
+    ASSERT_TRUE(CorrectDispersion());
+    EXPECT_TRUE(port.messages.empty());
+    EXPECT_EQ(HeaderCard[4][4], "CRVAL1  =" + std::string(21 - std::strlen(c.crval1), ' ') + c.crval1 +
+                                    " / Wavelength of first pixel in Angstroms");
+    EXPECT_EQ(HeaderCard[4][5], "CD1_1   =" + std::string(21 - std::strlen(c.cd11), ' ') + c.cd11 +
+                                    " / Wavelength scale in Angstroms / pixel");
+  }
 }
 
 }  // namespace
