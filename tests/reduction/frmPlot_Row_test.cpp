@@ -711,3 +711,25 @@ TEST_F(RowWindow, ANewFrameLeavesNothingOfTheOldOneInTheWindow) {
     Click("Command7");
   }
 }
+
+// A snip on the main window makes a new, smaller frame as a read does: a repaint of the open
+// window draws nothing of the frame before the cut.
+TEST_F(RowWindow, ASnipLeavesThePlotBlank) {
+  LoadFrame(60, 1748, Hit);
+  Open(49);
+  Click("Command1");
+  Click("Command1");
+  ZapClick(800);
+  ASSERT_EQ(ZapSelected, kTrue);
+  for (auto [box, text] : {std::pair{"Text1", "11"}, {"Text2", "3"}, {"Text3", "400"}, {"Text4", "55"}})
+    Type(main_, box, QString::fromLatin1(text));
+  WindowTest::Click(main_, "Command1");
+  ASSERT_EQ(NAxis1[0], 390);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  MoveTo(QPoint(P(RowLeft) / 2, P(RowTop + 500)));
+  Click("Command6");
+  QImage img = Image();
+  EXPECT_EQ(Count(img, kWhite), img.width() * img.height());
+  EXPECT_EQ(ZapSelected, kFalse);
+  EXPECT_EQ(ZoomLastCol, 390);
+}
