@@ -160,8 +160,8 @@ bool FitsReservedType(std::string_view key, fits::ValueKind kind, std::string_vi
 // Cards that no longer hold are left out: checksums, BLANK where the stored numbers change
 // (`blankHolds` false), the keywords of other kinds of header. A card that breaks the card
 // rules, so that a FITS reader would refuse the file or misread it, goes in as a COMMENT card,
-// and so does a keyword of fixed type with a value of another type, or a table keyword; every
-// other card is copied byte for byte.
+// and so do a keyword that begins with NAXIS but names no axis written, a keyword of fixed type
+// with a value of another type, and a table keyword; every other card is copied byte for byte.
 std::vector<std::string> CopiedCards(const WorkHeader& w, int type, bool blankHolds) {
   const double offset = type == 17 ? 32768 : 0;
   std::vector<std::string> out;
@@ -172,7 +172,8 @@ std::vector<std::string> CopiedCards(const WorkHeader& w, int type, bool blankHo
     double value = 0;
     bool isString = false;
     if (IsMandatory(key) || key == "CHECKSUM" || key == "DATASUM" || IsForeignStructure(key)) continue;
-    if (!fits::IsValidKeyword(card)) {
+    // Verifiers take any keyword that begins with NAXIS for an axis card out of place.
+    if (!fits::IsValidKeyword(card) || key.starts_with("NAXIS")) {
       out.push_back(AsComment(card));
     } else if (key == "BZERO") {
       if (bzeroWritten) continue;

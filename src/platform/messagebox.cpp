@@ -1,6 +1,7 @@
 #include "platform/messagebox.h"
 
 #include <QMessageBox>
+#include <QWidget>
 
 namespace tolmek {
 
@@ -23,6 +24,8 @@ void ShowMessage(QWidget* parent, const QString& text) {
   box.setStandardButtons(QMessageBox::Ok);
   box.setWindowTitle(QStringLiteral("Tolmek"));
   box.exec();
+  // Back to the window the box belongs to, whichever window the system would bring forward.
+  if (parent && parent->isVisible()) parent->window()->activateWindow();
 }
 
 void SetMessageFunction(MessageFunction fn) { Override() = std::move(fn); }

@@ -1,6 +1,7 @@
 #pragma once
-// The program's one message box: modal, no icon, OK only, plain text. Tests replace the
-// function that shows it with a recorder so that nothing blocks.
+// The program's one message box: modal, no icon, OK only, plain text, owned by `parent`, which
+// is the active window again after "OK". Tests replace the function that shows it with a
+// recorder so that nothing blocks.
 
 #include <QString>
 #include <functional>

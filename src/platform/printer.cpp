@@ -94,6 +94,11 @@ QString PdfPathFor(const QWidget* window) {
   return QString::fromStdString(JoinPath(DataPath, name + ".pdf"));
 }
 
+QString PrintFileFor(const QWidget* window) {
+  const QString& chosen = Record().outputFile;
+  return chosen.isEmpty() ? PdfPathFor(window) : chosen;
+}
+
 void ConfigurePrinter(QPrinter& printer, const QString& pdfPath) {
   const PrinterRecord& r = Record();
   const QString device = CurrentDeviceName();

@@ -27,8 +27,9 @@ class QtPrinterDialog : public PrinterDialog {
     } else {
       // The PDF writer, at the file a print from this window writes.
       printer_->setOutputFormat(QPrinter::PdfFormat);
-      printer_->setOutputFileName(PdfPathFor(owner));
+      printer_->setOutputFileName(PrintFileFor(owner));
     }
+    ownersFile_ = PdfPathFor(owner);
     if (int source = PaperSourceOfBin(bin_); source >= 0)
       printer_->setPaperSource(static_cast<QPrinter::PaperSource>(source));
     if (!printer_->isValid()) throw PrinterFailure{kErrDeviceUnavailable};
@@ -63,11 +64,18 @@ class QtPrinterDialog : public PrinterDialog {
   int16_t PrintQuality() override {
     return printer_ ? static_cast<int16_t>(std::min(printer_->resolution(), 32767)) : 0;
   }
+  // The window's own file left as offered is no choice: every window keeps its own.
+  QString OutputFile() override {
+    if (!printer_ || printer_->outputFormat() != QPrinter::PdfFormat) return {};
+    const QString file = printer_->outputFileName();
+    return file == ownersFile_ ? QString() : file;
+  }
 
  private:
   QString name_, driver_, port_;
   int16_t bin_ = 0;
   int32_t flags_ = 0;
+  QString ownersFile_;
   std::unique_ptr<QPrinter> printer_;
 };
 

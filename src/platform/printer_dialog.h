@@ -1,7 +1,8 @@
 #pragma once
 // The printer-setup dialog as "Print Setup ..." drives it, in this order: the printer name,
 // driver, port and paper bin it starts from, the dialog flags, Show (modal to its owner), and
-// after a confirmation the chosen printer's name and settings; destroying it releases it.
+// after a confirmation the chosen printer's name and settings, and the file chosen when it
+// prints to one; destroying it releases it.
 // The Qt form shows QPrintDialog; tests put a double in its place.
 
 #include <QString>
@@ -45,6 +46,9 @@ class PrinterDialog {
   virtual int16_t PaperBin() = 0;
   virtual int16_t PaperSize() = 0;
   virtual int16_t PrintQuality() = 0;
+  // The file chosen with "Print to File"; empty when a printer was chosen, or the file is the
+  // one a print from the owner writes anyway.
+  virtual QString OutputFile() { return {}; }
 };
 
 // A new dialog, nullptr when none can be made.

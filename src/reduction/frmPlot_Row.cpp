@@ -64,12 +64,21 @@ void PlotRow() {
   w->ShowRowNumber();
   w->ShowForm();
   DrawPlotFrame(*w->Canvas(), RowRecord(), RowFormHeight, kRowFrame, RowSamples());
+  w->PlotDrawn();
   LastRow = CurRow;
   RowPlotBusy = kFalse;
 }
 
 void RedrawRowPlot() {
-  if (frmPlot_Row* w = Window()) RedrawRowPlot(*w->Canvas());
+  // A blank plot has no axes of this frame to draw with.
+  if (frmPlot_Row* w = Window(); w && w->ShowsPlot()) RedrawRowPlot(*w->Canvas());
+}
+
+void ForgetRowPlot() {
+  ZapSelected = kFalse;
+  EmptyZapRange();
+  ZoomFirstPending = kTrue;
+  if (frmPlot_Row* w = Window()) w->BlankPlot();
 }
 
 // ---- The window ------------------------------------------------------------------------------
@@ -168,6 +177,22 @@ void frmPlot_Row::ShowRowNumber() {
 void frmPlot_Row::SetRowScrollValue(int value) {
   SyncRowScrollBar();
   VScroll1->setValue(value);
+}
+
+void frmPlot_Row::BlankPlot() {
+  showsPlot_ = false;
+  canvas_->Clear();
+  for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label6", "Label8"})
+    if (auto* label = canvas_->findChild<QLabel*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)) label->clear();
+  // The scroll bars' routines set off here must not plot.
+  const int16_t was = RowPlotBusy;
+  RowPlotBusy = kTrue;
+  SyncRowScrollBar();
+  ApplyZoomScroll(ZoomScrollAtLoad());
+  ZoomFirstCol = 1;
+  ZoomLastCol = static_cast<int16_t>(FrameCols());
+  ApplyZoomScroll(ZoomScrollSteps());
+  RowPlotBusy = was;
 }
 
 void frmPlot_Row::DrawZapMarks() {

@@ -22,8 +22,12 @@ struct ZoomScroll;
 // back to the last row drawn.
 void PlotRow();
 // Grid, tick marks, box and staircase again over the present picture, with the axes of the
-// last plot.
+// last plot; nothing while the plot is blank after a new frame.
 void RedrawRowPlot();
+// A new frame in slot 0: the row window shows nothing of the frame before. Its plot and tick
+// values go blank, the zap selection and a pending zoom click go with their markers, and the
+// zoom is the new frame's whole row, until the next plot.
+void ForgetRowPlot();
 
 class frmPlot_Row : public Form {
  public:
@@ -54,6 +58,11 @@ class frmPlot_Row : public Form {
   void ShowRowNumber();
   // Sets the row scroll bar's value; its change routine runs when the value changes.
   void SetRowScrollValue(int value);
+  // The plot blank and the zoom scroll bar on the whole row, as after a new frame.
+  void BlankPlot();
+  // Whether the canvas holds a plot that the repaint may draw over.
+  bool ShowsPlot() const { return showsPlot_; }
+  void PlotDrawn() { showsPlot_ = true; }
 
  protected:
   void Form_Load() override;
@@ -80,6 +89,7 @@ class frmPlot_Row : public Form {
   QAction* mRestoreAfterZap = nullptr;
   // The frame the row scroll bar's range was set for.
   uint32_t rowGeneration_ = 0;
+  bool showsPlot_ = false;
 };
 
 }  // namespace tolmek

@@ -75,6 +75,11 @@ RowPlotChoice PrepareRowPlot() {
   if (rows < 1) return RowPlotChoice::kNothing;
   if (CurRow < 1) CurRow = 1;
   if (CurRow > rows) CurRow = static_cast<int16_t>(rows);
+  // A zap selection belongs to the row it was made on; its markers go with that row's picture.
+  if (CurRow != LastRow) {
+    ZapSelected = kFalse;
+    EmptyZapRange();
+  }
 
   // A zoom left over from a wider frame is held to this one's columns.
   if (ZoomFirstCol < 1) ZoomFirstCol = 1;

@@ -28,9 +28,10 @@ enum class RowPlotChoice {
   kRefused,  // the row's smallest value is below 100: CurRow is back on the last row drawn
 };
 
-// The row plot up to its drawing: CurRow held to the rows of the frame, the zoom held to its
-// columns, the x axis from the zoom, the extremes of the whole row, the refusal, and the y axis
-// and the box. After a refusal CurRow is LastRow when that is a row of the frame, else the row
+// The row plot up to its drawing: CurRow held to the rows of the frame, the zap selection
+// dropped when that is another row than the last drawn, the zoom held to the frame's columns,
+// the x axis from the zoom, the extremes of the whole row, the refusal, and the y axis and the
+// box. After a refusal CurRow is LastRow when that is a row of the frame, else the row
 // asked for, held to the frame.
 RowPlotChoice PrepareRowPlot();
 // The x axis from the zoom: ZoomFirstCol - 1 to ZoomLastCol.

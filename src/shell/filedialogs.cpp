@@ -22,6 +22,7 @@
 #include "base/convert.h"
 #include "base/errors.h"
 #include "base/files.h"
+#include "reduction/frmPlot_Row.h"
 
 namespace tolmek {
 
@@ -409,6 +410,7 @@ void FileDialog::Command1_Click() {
       HideForm();
       const bool read = slot == 0 ? ReadFits2D() : ReadFits1D(CurrentSlot);
       if (!read) SlotFileName[slot] = before;
+      if (read && slot == 0) ForgetRowPlot();
       break;
     }
     case DialogKind::SaveDatafiles: {

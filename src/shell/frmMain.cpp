@@ -352,6 +352,7 @@ void frmMain::Command1_Click() {
     return;
   }
   if (!SnipFrame()) return;
+  ForgetRowPlot();
   for (int n : {24, 25, 26, 27}) Label(n)->clear();
 }
 

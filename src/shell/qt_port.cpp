@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,7 +36,14 @@ QObject* FindControl(const std::string& window, const std::string& control) {
 
 }  // namespace
 
-void QtPort::Message(const std::string& text) { ShowMessage(FindForm(QStringLiteral("frmMain")), EngineText(text)); }
+// The message belongs to the window whose handler raised it, the active one, so that window
+// stays in front after "OK"; the main window when none is shown active (a dialog that hid
+// itself before its reader spoke).
+void QtPort::Message(const std::string& text) {
+  QWidget* owner = QApplication::activeWindow();
+  if (!owner || !owner->isVisible()) owner = FindForm(QStringLiteral("frmMain"));
+  ShowMessage(owner, EngineText(text));
+}
 
 void QtPort::SetBusy(bool busy) {
   // An assignment, not the override-cursor stack, so that busy and normal from different

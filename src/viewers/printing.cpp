@@ -1,13 +1,17 @@
 #include "viewers/printing.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "base/errors.h"
+#include "base/files.h"
 #include "platform/form.h"
 #include "platform/messagebox.h"
 #include "platform/printer.h"
@@ -57,6 +61,7 @@ void PrintSetup(QWidget* window) {
     current.paperBin = dialog->PaperBin();
     current.paperSize = dialog->PaperSize();
     current.printQuality = dialog->PrintQuality();
+    current.outputFile = dialog->OutputFile();
   } catch (const PrinterFailure& failure) {
     CurrentPrinter() = before;
     ShowMessage(window, PrintErrorMessage(failure.number));
@@ -70,9 +75,15 @@ void PrintWindow(QWidget* window) {
   if (auto* form = dynamic_cast<Form*>(window)) client = form->Surface();
   const QPixmap image = client->grab();
 
-  // A fresh printer and painter for every job, so a failed one leaves nothing behind.
+  // A fresh printer and painter for every job, so a failed one leaves nothing behind. A file is
+  // made in a scratch folder and then put in place as the FITS writer puts its files: a failure
+  // is reported by its own number, and an older file is never left half written.
   QPrinter printer(QPrinter::HighResolution);
-  ConfigurePrinter(printer, PdfPathFor(window));
+  const QString target = PrintFileFor(window);
+  QTemporaryDir scratch;
+  const QString made = scratch.isValid() ? scratch.filePath(QStringLiteral("print.pdf")) : target;
+  ConfigurePrinter(printer, made);
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && made != target;
   QPainter painter;
   if (!painter.begin(&printer)) {
     ShowMessage(window, PrintErrorMessage(kErrDeviceUnavailable));
@@ -87,7 +98,15 @@ void PrintWindow(QWidget* window) {
     painter.drawPixmap(QRectF(page.x(), page.y(), image.width() * scale, image.height() * scale), image,
                        QRectF(image.rect()));
   }
-  if (!painter.end()) ShowMessage(window, PrintErrorMessage(kErrDeviceUnavailable));
+  if (!painter.end()) {
+    ShowMessage(window, PrintErrorMessage(kErrDeviceUnavailable));
+    return;
+  }
+  if (!toFile) return;
+  std::string bytes;
+  int e = ReadWholeFile(QFile::encodeName(made).toStdString(), bytes);
+  if (!e) e = ReplaceFile(QFile::encodeName(target).toStdString(), bytes);
+  if (e) ShowMessage(window, PrintErrorMessage(e));
 }
 
 }  // namespace tolmek

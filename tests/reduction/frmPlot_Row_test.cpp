@@ -29,6 +29,7 @@
 #include "platform/twips.h"
 #include "reduction/frmPlot_Row.h"
 #include "reduction/row_plot.h"
+#include "shell/filedialogs.h"
 #include "support/fits_fixture.h"
 #include "support/qt_window_test.h"
 #include "support/tempdir.h"
@@ -604,4 +605,131 @@ TEST_F(RowWindow, FullRowAfterZapWidthBoxAndGeometry) {
   EXPECT_EQ(win_->Width(), 13000);
   EXPECT_TRUE(W<QAction>("mRestoreAfterZap")->isChecked());
   EXPECT_EQ(W<QLineEdit>("Text1")->text(), "3");
+}
+
+// A zap selection belongs to its row: every step to another row drops it with its markers, so
+// "ZAP!" then changes nothing. A zoom keeps it.
+TEST_F(RowWindow, SteppingToAnotherRowDropsTheZapSelection) {
+  QScrollBar* rows = nullptr;
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int row;  // the row shown after it
+    bool kept;
+  };
+  const Step steps[] = {
+      {"arrow down", [&] { QTest::keyClick(rows, Qt::Key_Down); }, 31, false},
+      {"a click in the track", [&] { QTest::keyClick(rows, Qt::Key_PageUp); }, 25, false},
+      {"the scroll bar dragged", [&] { rows->setValue(44); }, 44, false},
+      {"Fix Trace ... on another row", [this] { Open(12); }, 12, false},
+      {"a step onto a refused row", [&] { QTest::keyClick(rows, Qt::Key_Up); }, 30, false},
+      {"IN, on the same row", [this] { Click("Command1"); }, 30, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    LoadFrame(60, 300, [](int r, int c) { return r == 29 && c == 7 ? 50 : Sky(r, c); });
+    Open(30);
+    rows = W<QScrollBar>("VScroll1");
+    ZapClick(150);
+    ZapClick(152);
+    ASSERT_EQ(ZapSelected, kTrue);
+    ASSERT_TRUE(BlueLine(Image(), LeftEdge(150)));
+    s.act();
+    ASSERT_EQ(CurRow, s.row);
+    EXPECT_EQ(ZapSelected, s.kept ? kTrue : kFalse);
+    EXPECT_EQ(Count(Image(), kBlue), 0);
+    Click("Command4");
+    EXPECT_TRUE(messages.empty());
+    for (int r : {30, s.row})
+      for (int c = 140; c <= 160; ++c)
+        if (!s.kept || c < 150 || c > 152) EXPECT_EQ(Frame2D[r][c], Sky(r, c)) << r << ", " << c;
+    if (s.kept) {
+      EXPECT_NE(Frame2D[30][151], Sky(30, 151));
+    }
+    Click("Command7");
+  }
+}
+
+// A new frame read while the window is open leaves nothing of the old one in it: the plot is
+// blank until it is drawn again, and then shows the new frame's row on its full width. Neither
+// a repaint nor "ZAP!" reaches the old row, zoom or selection.
+TEST_F(RowWindow, ANewFrameLeavesNothingOfTheOldOneInTheWindow) {
+  auto value = [](int r, int c) { return 2000.0 + c + 10 * r; };
+  std::string data;
+  for (int r = 1; r <= 50; ++r)
+    for (int c = 1; c <= 1200; ++c) data += test::BeFloat(static_cast<float>(value(r, c)));
+  test::WriteFile(dir->File("next.fits"), test::FitsBytes(test::ImageCards(-32, {1200, 50}), data));
+  DataPath = dir->path();
+  struct Repaint {
+    const char* what;
+    std::function<void()> act;
+    int row;  // > 0: that row of the new frame on its full width; 0: blank
+  };
+  const Repaint repaints[] = {
+      {"none", [] {}, 0},
+      {"a mouse move outside the box", [this] { MoveTo(QPoint(P(RowLeft) / 2, P(RowTop + 500))); }, 0},
+      {"Undo", [this] { Click("Command6"); }, 0},
+      {"ZAP!", [this] { Click("Command4"); }, 0},
+      {"a step up", [this] { QTest::keyClick(W<QScrollBar>("VScroll1"), Qt::Key_Up); }, 48},
+      {"a resize", [this] { win_->SetSize(13000, 6500); }, 49},
+  };
+  for (const Repaint& p : repaints) {
+    SCOPED_TRACE(p.what);
+    LoadFrame(60, 1748, Hit);
+    Open(49);
+    Click("Command1");
+    Click("Command1");
+    ZapClick(800);
+    ZapClick(801);
+    Click("Command4");  // something to undo
+    ZapClick(805);      // and a selection left standing
+    ASSERT_EQ(ZapSelected, kTrue);
+
+    WindowTest::Click(main_, "Command11");
+    FileDialog& load = Dialog(DialogKind::LoadDatafiles);
+    load.SetName("next.fits");
+    WindowTest::Click(&load, "Command1");
+    ASSERT_EQ(NAxis1[0], 1200);
+    ASSERT_TRUE(messages.empty()) << messages.front();
+
+    p.act();
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(ZapSelected, kFalse);
+    EXPECT_EQ(ZoomFirstCol, 1);
+    EXPECT_EQ(ZoomLastCol, 1200);
+    for (int r = 1; r <= 50; ++r)
+      for (int c = 1; c <= 1200; ++c) ASSERT_EQ(Frame2D[r][c], value(r, c)) << r << ", " << c;
+    const QImage img = Image();
+    if (p.row > 0) {
+      EXPECT_EQ(CurRow, p.row);
+      EXPECT_TRUE(Staircase(img, p.row, {1, 600, 1200}));
+    } else {
+      EXPECT_EQ(Count(img, kWhite), img.width() * img.height());
+      for (const char* label : {"Label1", "Label2", "Label4", "Label6", "Label8"}) EXPECT_EQ(Text(label), "") << label;
+    }
+    Click("Command7");
+  }
+}
+
+// A snip on the main window makes a new, smaller frame as a read does: a repaint of the open
+// window draws nothing of the frame before the cut.
+TEST_F(RowWindow, ASnipLeavesThePlotBlank) {
+  LoadFrame(60, 1748, Hit);
+  Open(49);
+  Click("Command1");
+  Click("Command1");
+  ZapClick(800);
+  ASSERT_EQ(ZapSelected, kTrue);
+  for (auto [box, text] : {std::pair{"Text1", "11"}, {"Text2", "3"}, {"Text3", "400"}, {"Text4", "55"}})
+    Type(main_, box, QString::fromLatin1(text));
+  WindowTest::Click(main_, "Command1");
+  ASSERT_EQ(NAxis1[0], 390);
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  MoveTo(QPoint(P(RowLeft) / 2, P(RowTop + 500)));
+  Click("Command6");
+  QImage img = Image();
+  EXPECT_EQ(Count(img, kWhite), img.width() * img.height());
+  EXPECT_EQ(ZapSelected, kFalse);
+  EXPECT_EQ(ZoomLastCol, 390);
 }

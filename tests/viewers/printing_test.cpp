@@ -5,14 +5,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QTimer>
+#include <QTest>
+#include <QPrintDialog>
+#include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "base/errors.h"
 #include "calibration/frmPlot_Arc.h"
@@ -27,6 +34,8 @@
 #include "shell/settings.h"
 #include "support/qt_window_test.h"
 #include "support/tempdir.h"
+#include "support/unprivileged.h"
+#include "base/files.h"
 #include "viewers/printing.h"
 
 using namespace tolmek;
@@ -375,17 +384,151 @@ TEST_F(Printing, PlotWindowsPrintToPdfInTheDataFolder) {
   if (!tools) GTEST_SKIP() << "pdftoppm or pdfinfo missing: PDF pages not rendered";
 }
 
+// Runs `step` with the file access of an unprivileged user; false when that cannot be had. The
+// print stays in this process (a forked copy of a running Qt program may hang), so root gives
+// up its effective ids for the step and takes them back.
+bool AsUnprivileged(const std::function<void()>& step) {
+  if (::geteuid() != 0) {
+    step();
+    return true;
+  }
+  if (::setegid(test::kUnprivilegedId) != 0) return false;
+  if (::seteuid(test::kUnprivilegedId) != 0) {
+    if (::setegid(0) != 0) return false;
+    return false;
+  }
+  step();
+  return ::seteuid(0) == 0 && ::setegid(0) == 0;
+}
+
+// A failed print is reported with the number of the failure itself, as the FITS writer
+// reports it, leaves what stood at the target as it was, and the printer stays usable.
 TEST_F(Printing, FailedPrintIsReportedAndThePrinterStaysUsable) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;  // run in the data folder's place
+    std::string message;
+    bool unprivileged = false;
+  };
+  const std::string folder = dir->File("data");
+  const Case cases[] = {
+      {"a data folder that does not exist", [&] { DataPath = dir->File("no such folder"); },
+       " 76 Error: Path not found."},
+      {"a folder where the file would go", [&] { std::filesystem::create_directory(folder + "/frmPlot_Column.pdf"); },
+       " 75 Error: Path/file access error."},
+      {"a file the user may not write",
+       [&] {
+         test::WriteFile(folder + "/frmPlot_Column.pdf", "kept");
+         std::filesystem::permissions(folder + "/frmPlot_Column.pdf", std::filesystem::perms::owner_read |
+                                                                         std::filesystem::perms::group_read |
+                                                                         std::filesystem::perms::others_read);
+       },
+       " 70 Error: Permission denied.", true},
+      {"a data folder the user may not write",
+       [&] {
+         std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                                  std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                                  std::filesystem::perms::others_read |
+                                                  std::filesystem::perms::others_exec);
+       },
+       " 70 Error: Permission denied.", true},
+  };
   Form* w = ColumnWindow();
   ASSERT_NE(w, nullptr);
-  DataPath = dir->File("no such folder");
-  Choose(w, "mPrint");
-  EXPECT_EQ(messages, std::vector<std::string>{" 68 Error: Device unavailable."});
+  test::OpenFolderToEveryone(dir->path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    test::OpenFolderToEveryone(folder);
+    DataPath = folder;
+    c.arrange();
+    const bool kept = test::FileExists(folder + "/frmPlot_Column.pdf") && !IsFolder(folder + "/frmPlot_Column.pdf");
+    messages.clear();
+    if (c.unprivileged) {
+      if (!AsUnprivileged([&] { Choose(w, "mPrint"); })) GTEST_SKIP() << "no unprivileged user";
+    } else {
+      Choose(w, "mPrint");
+    }
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
+    if (kept) {
+      EXPECT_EQ(test::ReadFile(folder + "/frmPlot_Column.pdf"), "kept");
+    }
+    std::filesystem::permissions(folder, std::filesystem::perms::all);
+  }
   DataPath = dir->path();
   messages.clear();
   Choose(w, "mPrint");
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(test::ReadFile(dir->File("frmPlot_Column.pdf")).substr(0, 5), "%PDF-");
+}
+
+// "Print to File" in Qt's own printer dialog: a file typed there is where every print goes, in
+// every window, until another set-up; the window's own file left as offered keeps each window
+// on its own file in the data folder.
+TEST_F(Printing, PrintToFileWritesTheFileChosen) {
+  const bool tools = !QStandardPaths::findExecutable("pdftoppm").isEmpty() &&
+                     !QStandardPaths::findExecutable("pdfinfo").isEmpty();
+  SetPrinterDialogFactory({});  // Qt's dialog, driven below as a user drives it
+  std::filesystem::create_directory(dir->File("prints"));
+  struct Case {
+    const char* what;
+    QString typed;          // into the dialog's file box; empty: left as offered
+    std::string row, column;  // where the two windows' prints go
+  };
+  const Case cases[] = {
+      {"a file typed", QString::fromStdString(dir->File("prints/row plot.pdf")), dir->File("prints/row plot.pdf"),
+       dir->File("prints/row plot.pdf")},
+      {"the file offered", {}, dir->File("frmPlot_Row.pdf"), dir->File("frmPlot_Column.pdf")},
+  };
+  Form* row = RowWindow();
+  Form* column = ColumnWindow();
+  ASSERT_TRUE(row && column);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetCurrentPrinter();
+    for (const std::string& f : {c.row, c.column}) std::filesystem::remove(f);
+    QString offered;
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+      QPrintDialog* d = nullptr;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QPrintDialog*>(t); p && p->isVisible()) d = p;
+      ASSERT_NE(d, nullptr);
+      auto* box = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+      ASSERT_NE(box, nullptr);
+      offered = box->text();
+      if (!c.typed.isEmpty()) {
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+      }
+      answered = true;
+      d->accept();
+    });
+    Choose(row, "mPrintSetup");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(offered.toStdString(), dir->File("frmPlot_Row.pdf"));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+
+    Choose(row, "mPrint");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    ASSERT_TRUE(test::FileExists(c.row));
+    if (c.row != dir->File("frmPlot_Row.pdf")) {
+      EXPECT_FALSE(test::FileExists(dir->File("frmPlot_Row.pdf")));
+    }
+    if (tools) {
+      const Rendered r = Render(c.row, dir->path());
+      EXPECT_EQ(r.pages, 1);
+      EXPECT_GE(RedPixels(r.page), RedPixels(row->Surface()->grab().toImage()));
+    }
+    Choose(column, "mPrint");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_TRUE(test::FileExists(c.column));
+    if (c.column != dir->File("frmPlot_Column.pdf")) {
+      EXPECT_FALSE(test::FileExists(dir->File("frmPlot_Column.pdf")));
+    }
+  }
+  if (!tools) GTEST_SKIP() << "pdftoppm or pdfinfo missing: PDF pages not rendered";
 }
 
 }  // namespace
