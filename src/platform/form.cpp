@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMap>
+#include <QRect>
 #include <QResizeEvent>
 
 #include "base/convert.h"
@@ -54,8 +55,8 @@ void Form::HideForm() { hide(); }
 namespace {
 int Px(const Form* f, int i) {
   switch (i) {
-    case 0: return f->pos().x();
-    case 1: return f->pos().y();
+    case 0: return f->geometry().x();
+    case 1: return f->geometry().y();
     case 2: return f->width();
     default: return f->height();
   }
@@ -73,7 +74,10 @@ void Form::Move(double left, double top, double width, double height) {
 }
 
 void Form::MoveTo(double left, double top) {
-  move(TwipsToPixels(left), TwipsToPixels(top));
+  // The client area's corner, not move()'s frame corner: the frame is not known until a window
+  // manager has decorated the window, and Qt places a window that is resized just after it is
+  // shown (the help window, the header viewer) by its client area whatever move() asked for.
+  setGeometry(QRect(QPoint(TwipsToPixels(left), TwipsToPixels(top)), size()));
   tw_[0] = left;
   tw_[1] = top;
   px_[0] = Px(this, 0);

@@ -28,9 +28,11 @@ class Form : public QMainWindow {
   void HideForm();
   bool IsLoaded() const { return loaded_; }
 
-  // Geometry in twips: Left and Top of the frame, Width and Height of the window below its
-  // title bar (menu bar included). A value read back without the window having moved or been
-  // resized is the twip value last applied.
+  // Geometry in twips, all of the client area (the window below its title bar, menu bar
+  // included): Left and Top of its corner, Width and Height. Placing and reading back use that
+  // one notion, so a window reopens where it was closed whatever frame a window manager draws.
+  // A value read back without the window having moved or been resized is the twip value last
+  // applied.
   double Left() const;
   double Top() const;
   double Width() const;

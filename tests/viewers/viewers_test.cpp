@@ -7,7 +7,10 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPoint>
+#include <QRect>
 #include <QScrollBar>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -259,6 +262,54 @@ TEST_F(Viewers, HelpAndAboutReopenWhereTheyWereLeft) {
   a = LoadForm("frmAbout");
   EXPECT_EQ(a->Left(), 2400);
   EXPECT_EQ(a->Top(), 3000);
+}
+
+// Each is resized just after it is shown (the header to 9000 twips high, the help window to its
+// page), which is where a frame corner and a client corner got mixed. The offscreen platform
+// draws a frame, so a mix would move the window at every cycle.
+TEST_F(Viewers, HelpAndHeaderReopenWhereTheyWereClosedToThePixel) {
+  FillHeader(0, 60);
+  CurrentSlot = 0;
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    int16_t* left;
+    int16_t* top;
+  };
+  const Case cases[] = {
+      {frmHelp::kName, [] { ShowHelp(HelpPage::Introduction); }, &HelpFormLeft, &HelpFormTop},
+      {frmDisplayHdr_2D::kName,
+       [] {
+         HdrFormHeight = 5000;
+         static_cast<frmDisplayHdr_2D*>(LoadForm(frmDisplayHdr_2D::kName))->ShowFromMenu();
+       },
+       &HdrFormLeft, &HdrFormTop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *c.left = 1500;
+    *c.top = 900;
+    c.open();
+    Form* f = FindForm(c.name);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->frameGeometry().topLeft(), f->geometry().topLeft()) << "no frame to tell the corners apart";
+    EXPECT_EQ(f->geometry().topLeft(), QPoint(100, 60));
+    f->move(70, 44);  // dragged by its title bar
+    const QRect frame = f->frameGeometry(), client = f->geometry();
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE(round);
+      Close(f);
+      EXPECT_EQ(*c.left, client.x() * 15);
+      EXPECT_EQ(*c.top, client.y() * 15);
+      if (round == 3) ASSERT_TRUE(ParseSettings(SettingsText()));  // a restart in between
+      c.open();
+      f = FindForm(c.name);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->frameGeometry().topLeft(), frame.topLeft());
+      EXPECT_EQ(f->geometry().topLeft(), client.topLeft());
+    }
+    Close(f);
+  }
 }
 
 TEST_F(Viewers, AboutLabelsFitTheirBoxes) {
