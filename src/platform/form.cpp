@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QRect>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include "base/convert.h"
 #include "platform/twips.h"
@@ -129,8 +130,20 @@ void Form::closeEvent(QCloseEvent* event) {
 }
 
 void Form::resizeEvent(QResizeEvent* event) {
+  resized_ = event->size();
   QMainWindow::resizeEvent(event);
   if (loaded_ && !unloading_) Form_Resize();
+}
+
+void Form::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // A size set while the window was being shown (a Form_Resize that sets the height, as the
+  // help window's does when it is built again) raises no resize event by itself: without one
+  // the surface keeps its old size and the rest of the window stays unpainted.
+  if (size() != resized_) {
+    QResizeEvent resize(size(), resized_);
+    QCoreApplication::sendEvent(this, &resize);
+  }
 }
 
 void RegisterForm(const QString& name, FormFactory factory) { Factories()[name] = std::move(factory); }

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,7 @@ class Form : public QMainWindow {
 
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* surface_;
@@ -67,6 +69,8 @@ class Form : public QMainWindow {
   // Last applied twips and the pixels they gave, for exact round trips.
   double tw_[4] = {0, 0, 0, 0};
   int px_[4] = {-1, -1, -1, -1};
+  // The size the last resize event told.
+  QSize resized_;
 };
 
 using FormFactory = std::function<Form*()>;

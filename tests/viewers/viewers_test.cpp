@@ -264,6 +264,42 @@ TEST_F(Viewers, HelpAndAboutReopenWhereTheyWereLeft) {
   EXPECT_EQ(a->Top(), 3000);
 }
 
+// A help window built again takes the page's height while it is being shown; it must still be
+// painted whole, every paragraph on the window colour, like the first showing of the run.
+TEST_F(Viewers, HelpBuiltAgainShowsEveryParagraph) {
+  struct Case {
+    HelpPage before, page;
+    int paragraphs;
+  };
+  const Case cases[] = {
+      {HelpPage::Introduction, HelpPage::Introduction, 6},
+      {HelpPage::Introduction, HelpPage::FileFunctions, 9},
+      {HelpPage::FileFunctions, HelpPage::PartII, 6},
+      {HelpPage::Arc1, HelpPage::Arc2, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paragraphs);
+    ShowHelp(c.before);
+    Close(Help());
+    ShowHelp(c.page);
+    frmHelp* h = Help();
+    ASSERT_NE(h, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h->Surface()->geometry(), h->rect());
+    const QImage img = h->grab().toImage();
+    const QColor paper = h->Surface()->palette().color(QPalette::Window);
+    EXPECT_EQ(img.pixelColor(img.width() - 2, img.height() - 2), paper);
+    for (int i = 1; i <= c.paragraphs; ++i) {
+      const QRect r = h->Paragraph(i)->geometry() & h->rect();
+      ASSERT_FALSE(r.isEmpty()) << i;
+      const QImage box = img.copy(r);
+      EXPECT_GT(box.width() * box.height() - Count(box, paper), 0) << "paragraph " << i << " shows no text";
+      EXPECT_EQ(img.pixelColor(r.right(), r.bottom()), paper) << i;
+    }
+    Close(h);
+  }
+}
+
 // Each is resized just after it is shown (the header to 9000 twips high, the help window to its
 // page), which is where a frame corner and a client corner got mixed. The offscreen platform
 // draws a frame, so a mix would move the window at every cycle.
@@ -404,5 +440,6 @@ TEST_F(Viewers, MainWindowMenusOpenTheirWindows) {
   EXPECT_TRUE(FindForm("frmAbout")->isVisible());
   EXPECT_TRUE(messages.empty());
 }
+
 
 }  // namespace
