@@ -264,6 +264,40 @@ TEST_F(Viewers, HelpAndAboutReopenWhereTheyWereLeft) {
   EXPECT_EQ(a->Top(), 3000);
 }
 
+// However narrow the window, each paragraph's text, wrapped in the bold font as drawn, ends
+// above the next paragraph and inside its label and the window; at the design width the
+// estimate's layout stands (HelpLayoutFromParagraphLengths).
+TEST_F(Viewers, HelpParagraphsNeverRunIntoTheNext) {
+  const HelpPage pages[] = {HelpPage::Introduction, HelpPage::FileFunctions, HelpPage::PartI, HelpPage::PartII,
+                            HelpPage::Arc1};
+  for (HelpPage page : pages) {
+    for (double width : {12375.0, 9000.0, 6000.0, 4500.0, 3000.0}) {
+      SCOPED_TRACE(std::to_string(int(page)) + " at " + std::to_string(width));
+      ShowHelp(page);
+      frmHelp* h = Help();
+      ASSERT_NE(h, nullptr);
+      h->SetSize(width, h->Height());
+      QCoreApplication::processEvents();
+      const QImage img = h->grab().toImage();
+      const QColor paper = h->Surface()->palette().color(QPalette::Window);
+      for (int i = 1; i <= HelpParaCount; ++i) {
+        QLabel* l = h->Paragraph(i);
+        const QRect text = QFontMetrics(l->font()).boundingRect(QRect(0, 0, l->width(), 100000),
+                                                                Qt::TextWordWrap | Qt::AlignLeft, l->text());
+        const int bottom = l->y() + text.height();
+        EXPECT_LE(text.height(), l->height()) << "paragraph " << i << " cut";
+        EXPECT_LE(bottom, h->height()) << "paragraph " << i << " below the window";
+        if (i == HelpParaCount) continue;
+        const int next = h->Paragraph(i + 1)->y();
+        ASSERT_LT(bottom, next) << "paragraph " << i << " runs into the next";
+        const QImage gap = img.copy(l->x(), bottom, l->width(), next - bottom);
+        EXPECT_EQ(Count(gap, paper), gap.width() * gap.height()) << "ink between paragraphs " << i << " and " << i + 1;
+      }
+      Close(h);
+    }
+  }
+}
+
 // A help window built again takes the page's height while it is being shown; it must still be
 // painted whole, every paragraph on the window colour, like the first showing of the run.
 TEST_F(Viewers, HelpBuiltAgainShowsEveryParagraph) {
@@ -440,6 +474,7 @@ TEST_F(Viewers, MainWindowMenusOpenTheirWindows) {
   EXPECT_TRUE(FindForm("frmAbout")->isVisible());
   EXPECT_TRUE(messages.empty());
 }
+
 
 
 }  // namespace
