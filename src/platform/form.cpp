@@ -90,6 +90,10 @@ void Form::SetSize(double width, double height) {
   int h = std::max(1, TwipsToPixels(height));
   tw_[2] = width;
   tw_[3] = height;
+  // A size outside the window's least and greatest sizes reads back as the size it takes.
+  const QSize taken = QSize(w, h).expandedTo(minimumSize()).boundedTo(maximumSize());
+  if (taken.width() != w) tw_[2] = PixelsToTwips(w = taken.width());
+  if (taken.height() != h) tw_[3] = PixelsToTwips(h = taken.height());
   px_[2] = w;
   px_[3] = h;
   resize(w, h);

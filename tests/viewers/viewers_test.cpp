@@ -10,6 +10,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QScrollBar>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,11 +91,12 @@ TEST_F(Viewers, HeaderPagesShowEveryCard) {
       {9000, 20, kResize, -1, 1, 20, 4450},
       {9000, 43, kResize, -1, 1, 43, 43 * 194.5 + 560},
       {6000, 27, kResize, -1, 1, 27, 27 * 194.5 + 560},  // n = 27 = count
-      // A window too low for two lines still pages one card at a time.
-      {700, 60, kResize, -1, 1, 2, 700},
-      {700, 60, kScroll, 30, 32, 33, 700},  // n = CInt(0.72) = 1, first = CInt(31.5)
-      // An empty header shows nothing.
-      {9000, 0, kResize, -1, 1, 0, 560},
+      // A window asked to be too low for its scroll bar keeps the least height that leaves the
+      // bar its arrows and slider (33 + 54 pixels): 3 lines at a layout, 4 at a scroll.
+      {700, 60, kResize, -1, 1, 4, 1305},
+      {700, 60, kScroll, 30, 30, 34, 1305},  // n = CInt(3.83) = 4, first = CInt(30)
+      // An empty header shows nothing; its window is 560 twips high, to the whole pixel.
+      {9000, 0, kResize, -1, 1, 0, 570},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("height " + std::to_string(c.height) + " count " + std::to_string(c.count) + " event " +
@@ -146,6 +149,42 @@ TEST_F(Viewers, HeaderScrollBarFollowsThePage) {
   EXPECT_EQ(bar->pageStep(), 26);  // n = 27
 }
 
+// However low the window is made, a shown scroll bar keeps its arrows and slider; a header that
+// fits in less still shrinks the window to its cards.
+TEST_F(Viewers, HeaderScrollBarStaysUsableAtEveryHeight) {
+  struct Case {
+    int count;
+    double asked;
+    bool bar;
+  };
+  const Case cases[] = {{60, 9000, true}, {60, 2000, true}, {60, 900, true}, {60, 400, true}, {60, 15, true},
+                        {3, 9000, false}, {3, 400, false},  {0, 400, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " cards asked " + std::to_string(c.asked));
+    ResetStore();
+    HdrFormLeft = HdrFormTop = 500;
+    HdrFormWidth = 6000;
+    HdrFormHeight = 9000;
+    FillHeader(0, c.count);
+    CurrentSlot = 0;
+    auto& v = Get<frmDisplayHdr_2D>(frmDisplayHdr_2D::kName);
+    v.ShowForm();
+    v.resize(v.width(), TwipsToPixels(c.asked));  // dragged by its bottom edge
+    QScrollBar* bar = Bar(&v);
+    EXPECT_EQ(bar->isVisibleTo(&v), c.bar);
+    if (c.bar) {
+      EXPECT_GE(bar->height(), bar->sizeHint().height());
+      EXPECT_LE(bar->geometry().bottom(), v.height());
+      EXPECT_EQ(v.height(), std::max(TwipsToPixels(c.asked), 33 + 54));
+    } else {
+      // Shrunk to its cards, to the whole pixel: a pixel less would not hold them.
+      EXPECT_EQ(v.height(), static_cast<int>(std::ceil((c.count * 194.5 + 560) / 15)));
+      EXPECT_EQ(v.LastCard(), c.count);
+    }
+    DestroyAllForms();
+  }
+}
+
 TEST_F(Viewers, HeaderCardBytesOutsidePrintableAsciiAreBlanks) {
   HdrFormHeight = 9000;
   FillHeader(0, 3);
@@ -171,6 +210,37 @@ TEST_F(Viewers, HeaderFollowsTheCurrentSlotWhenScrolled) {
   CurrentSlot = 4;
   Bar(&v)->setValue(30);
   EXPECT_EQ(v.PageLines().front().toStdString(), Card(4, 10));
+}
+
+// A header opened from the View menu starts at its first card, wherever the one shown before
+// was scrolled to and whatever the window's height was.
+TEST_F(Viewers, HeaderFromTheMenuStartsAtTheFirstCard) {
+  FillHeader(0, 200);
+  FillHeader(1, 60);
+  FillHeader(2, 12);
+  FillHeader(4, 100);
+  struct Case {
+    int scrolledSlot;
+    double height;  // the window's height before the opening
+    int slot;
+  };
+  const Case cases[] = {{0, 9000, 1}, {0, 5000, 1}, {4, 9000, 0}, {1, 3000, 2}, {0, 9000, 4}, {0, 9000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scrolledSlot) + " then " + std::to_string(c.slot));
+    CurrentSlot = static_cast<int16_t>(c.scrolledSlot);
+    auto& v = Get<frmDisplayHdr_2D>(frmDisplayHdr_2D::kName);
+    v.ShowFromMenu();
+    v.SetSize(v.Width(), c.height);
+    QScrollBar* bar = Bar(&v);
+    bar->setValue(bar->maximum());  // scrolled to its end
+    ASSERT_EQ(v.LastCard(), HeaderCardCount[c.scrolledSlot]);
+    CurrentSlot = static_cast<int16_t>(c.slot);
+    v.ShowFromMenu();
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_EQ(v.FirstCard(), 1);
+    EXPECT_EQ(v.LastCard(), std::min<int>(HeaderCardCount[c.slot], 44));
+    EXPECT_EQ(v.PageLines().front().toStdString(), Card(c.slot, 1));
+  }
 }
 
 // ---- Help window -----------------------------------------------------------------------------
