@@ -3,7 +3,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMap>
+#include <QRect>
 #include <QResizeEvent>
+#include <QShowEvent>
 
 #include "base/convert.h"
 #include "platform/twips.h"
@@ -54,8 +56,8 @@ void Form::HideForm() { hide(); }
 namespace {
 int Px(const Form* f, int i) {
   switch (i) {
-    case 0: return f->pos().x();
-    case 1: return f->pos().y();
+    case 0: return f->geometry().x();
+    case 1: return f->geometry().y();
     case 2: return f->width();
     default: return f->height();
   }
@@ -73,7 +75,10 @@ void Form::Move(double left, double top, double width, double height) {
 }
 
 void Form::MoveTo(double left, double top) {
-  move(TwipsToPixels(left), TwipsToPixels(top));
+  // The client area's corner, not move()'s frame corner: the frame is not known until a window
+  // manager has decorated the window, and Qt places a window that is resized just after it is
+  // shown (the help window, the header viewer) by its client area whatever move() asked for.
+  setGeometry(QRect(QPoint(TwipsToPixels(left), TwipsToPixels(top)), size()));
   tw_[0] = left;
   tw_[1] = top;
   px_[0] = Px(this, 0);
@@ -85,6 +90,10 @@ void Form::SetSize(double width, double height) {
   int h = std::max(1, TwipsToPixels(height));
   tw_[2] = width;
   tw_[3] = height;
+  // A size outside the window's least and greatest sizes reads back as the size it takes.
+  const QSize taken = QSize(w, h).expandedTo(minimumSize()).boundedTo(maximumSize());
+  if (taken.width() != w) tw_[2] = PixelsToTwips(w = taken.width());
+  if (taken.height() != h) tw_[3] = PixelsToTwips(h = taken.height());
   px_[2] = w;
   px_[3] = h;
   resize(w, h);
@@ -125,8 +134,20 @@ void Form::closeEvent(QCloseEvent* event) {
 }
 
 void Form::resizeEvent(QResizeEvent* event) {
+  resized_ = event->size();
   QMainWindow::resizeEvent(event);
   if (loaded_ && !unloading_) Form_Resize();
+}
+
+void Form::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // A size set while the window was being shown (a Form_Resize that sets the height, as the
+  // help window's does when it is built again) raises no resize event by itself: without one
+  // the surface keeps its old size and the rest of the window stays unpainted.
+  if (size() != resized_) {
+    QResizeEvent resize(size(), resized_);
+    QCoreApplication::sendEvent(this, &resize);
+  }
 }
 
 void RegisterForm(const QString& name, FormFactory factory) { Factories()[name] = std::move(factory); }

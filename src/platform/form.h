@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -28,9 +29,11 @@ class Form : public QMainWindow {
   void HideForm();
   bool IsLoaded() const { return loaded_; }
 
-  // Geometry in twips: Left and Top of the frame, Width and Height of the window below its
-  // title bar (menu bar included). A value read back without the window having moved or been
-  // resized is the twip value last applied.
+  // Geometry in twips, all of the client area (the window below its title bar, menu bar
+  // included): Left and Top of its corner, Width and Height. Placing and reading back use that
+  // one notion, so a window reopens where it was closed whatever frame a window manager draws.
+  // A value read back without the window having moved or been resized is the twip value last
+  // applied.
   double Left() const;
   double Top() const;
   double Width() const;
@@ -61,6 +64,7 @@ class Form : public QMainWindow {
 
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   QWidget* surface_;
@@ -69,6 +73,8 @@ class Form : public QMainWindow {
   // Last applied twips and the pixels they gave, for exact round trips.
   double tw_[4] = {0, 0, 0, 0};
   int px_[4] = {-1, -1, -1, -1};
+  // The size the last resize event told.
+  QSize resized_;
 };
 
 using FormFactory = std::function<Form*()>;

@@ -1,10 +1,13 @@
 #include "viewers/frmDisplayHdr_2D.h"
 
 #include <QScrollBar>
+#include <algorithm>
+#include <cmath>
 
 #include "base/convert.h"
 #include "core/store.h"
 #include "platform/TwipCanvas.h"
+#include "platform/twips.h"
 
 namespace tolmek {
 
@@ -30,8 +33,19 @@ void frmDisplayHdr_2D::SetScrollRange(int n, int count) {
   VScroll1->setPageStep(bar.page);
 }
 
+// However low the window is made, its scroll bar keeps room for its arrows and its slider; a
+// header that fits in less shows whole, without the bar.
+bool frmDisplayHdr_2D::KeepScrollBarUsable(int count) {
+  const int bar = TwipsToPixels(500) + VScroll1->sizeHint().height();
+  const int whole = static_cast<int>(std::ceil(HeaderHeightFor(count) / kTwipsPerPixel));
+  const int before = resizes_;
+  setMinimumHeight(std::min(bar, whole));
+  return resizes_ != before;
+}
+
 void frmDisplayHdr_2D::Form_Load() {
   HdrViewLoading = kTrue;
+  KeepScrollBarUsable(CurrentHeaderCards());
   SetSize(HdrFormWidth, HdrFormHeight);
   MoveTo(HdrFormLeft, HdrFormTop);
   const HeaderScroll bar = HeaderScrollFor(HeaderLinesAtLayout(HdrFormHeight), CurrentHeaderCards());
@@ -45,6 +59,7 @@ void frmDisplayHdr_2D::Form_Load() {
 void frmDisplayHdr_2D::Form_Resize() {
   if (HdrViewLoading) return;
   ++resizes_;
+  if (KeepScrollBarUsable(CurrentHeaderCards())) return;
   HdrFormWidth = CInt(Width());
   HdrFormHeight = CInt(Height());
   controls_.Place(QStringLiteral("VScroll1"), Width() - 360, 0, 255, Height() - 500);
@@ -83,6 +98,9 @@ void frmDisplayHdr_2D::PrintPage(int n, int count, int first) {
 
 void frmDisplayHdr_2D::ShowFromMenu() {
   ShowForm();
+  // Not where the previous header was scrolled to: the bar's range for the new page, at its top.
+  SetScrollRange(HeaderLinesAtLayout(9000), CurrentHeaderCards());
+  VScroll1->setValue(VScroll1->minimum());
   const int before = resizes_;
   SetSize(Width(), 9000);
   if (resizes_ == before) Form_Resize();

@@ -26,7 +26,7 @@ class frmDisplayHdr_2D : public Form {
   frmDisplayHdr_2D();
 
   // The View menu's opening: shows the window at 9000 twips high and lays it out for the
-  // current slot, also when it already stood at that height.
+  // current slot from its first card, also when it already stood at that height.
   void ShowFromMenu();
 
   void VScroll1_Change();
@@ -46,6 +46,9 @@ class frmDisplayHdr_2D : public Form {
  private:
   // The scroll bar's range and steps for a page of n cards.
   void SetScrollRange(int n, int count);
+  // The window's least height for a header of `count` cards; true when that changed its height
+  // (the nested resize has laid it out).
+  bool KeepScrollBarUsable(int count);
   // Clears the surface and prints the page of n cards from `first` of the current slot.
   void PrintPage(int n, int count, int first);
 

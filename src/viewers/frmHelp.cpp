@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <algorithm>
 
 #include "core/store.h"
 #include "platform/twips.h"
@@ -72,14 +73,18 @@ void frmHelp::PutUpPage(const QString& title, const std::vector<QString>& paragr
 }
 
 void frmHelp::LayOut() {
-  const HelpLayout layout = LayOutHelp(Width());
+  // The text's height as this label wraps it in its own font.
+  const HelpLayout layout = LayOutHelp(Width(), [this](int i, double labelWidth) {
+    return PixelsToTwips(Label1[i]->heightForWidth(TwipsToPixels(labelWidth)));
+  });
   labelWidth_ = layout.labelWidth;
   for (int i = 1; i <= kLabels; ++i) {
     // Labels of a longer page shown before stay hidden.
     Label1[i]->setVisible(i <= layout.shown);
     if (i > layout.shown) continue;
     tops_[i] = layout.tops[i];
-    Place(Label1[i], 240, layout.tops[i], layout.labelWidth, kParaHeight[i]);
+    // As designed, or as high as the text where a narrow window wraps it into more lines.
+    Place(Label1[i], 240, layout.tops[i], layout.labelWidth, std::max<double>(kParaHeight[i], layout.textHeights[i]));
   }
   SetSize(Width(), layout.height);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/convert.h"
 #include "core/header_pages.h"
 #include "core/help_layout.h"
 #include "core/store.h"
@@ -102,6 +103,47 @@ TEST_F(ViewerLayout, HelpParagraphsOneBelowTheOther) {
   l = LayOutHelp(9000);
   EXPECT_EQ(l.shown, 0);
   EXPECT_EQ(l.height, 1000);
+}
+
+// The text's height, as a window measures it, moves a paragraph down only where the estimate's
+// room (length x 15000 / width + 400) does not hold it with the gap below; the window then
+// grows by as much.
+TEST_F(ViewerLayout, HelpParagraphsTakeTheirTextsHeightWhereTheEstimateFallsShort) {
+  SetHelpParagraphs({226, 92, 218, 211, 177, 54});
+  const HelpLayout estimate = LayOutHelp(12000);
+  struct Case {
+    double text2;  // paragraph 2's text height; the others' fits their room
+    double top3;
+    double height;
+  };
+  // Paragraph 2's room at 12000: 92 x 15000 / 11500 + 400 = 520.
+  const Case cases[] = {
+      {0, 1715, 4622},
+      {520 - kHelpTextGap, 1715, 4622},   // just fits
+      {1000, 1195 + 1000 + kHelpTextGap, 4622 + 1000 + kHelpTextGap - 520},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text2);
+    const HelpLayout l = LayOutHelp(12000, [&](int i, double labelWidth) {
+      EXPECT_EQ(labelWidth, 11500);
+      return i == 2 ? c.text2 : 100.0;
+    });
+    EXPECT_EQ(l.textHeights[2], c.text2);
+    EXPECT_EQ(l.tops[1], 500);
+    EXPECT_EQ(l.tops[2], 1195);
+    EXPECT_EQ(l.tops[3], c.top3);
+    EXPECT_EQ(l.tops[6] - l.tops[3], estimate.tops[6] - estimate.tops[3]);
+    EXPECT_EQ(l.height, c.height);
+  }
+  // At the least width the estimate's window ends inside its own last paragraph's room; with every
+  // text just filling its room, the paragraphs stay and the window ends a gap below the last text.
+  const HelpLayout narrow = LayOutHelp(kHelpMinWidth);
+  ASSERT_LT(narrow.height, narrow.tops[6] + 54 * 15000 / (kHelpMinWidth - 500) + 400 - kHelpTextGap);
+  const HelpLayout l = LayOutHelp(kHelpMinWidth, [](int i, double labelWidth) {
+    return HelpParaLen[i] * 15000 / labelWidth + 400 - kHelpTextGap;
+  });
+  for (int i = 1; i <= 6; ++i) EXPECT_EQ(l.tops[i], narrow.tops[i]) << i;
+  EXPECT_EQ(l.height, CInt(l.tops[6] + l.textHeights[6] + kHelpTextGap));
 }
 
 }  // namespace

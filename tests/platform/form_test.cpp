@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPoint>
+#include <QRect>
+#include <cstdint>
 
 #include "platform/form.h"
 
@@ -62,5 +65,40 @@ TEST(Form, TwipGeometrySurvivesARoundTrip) {
   f->resize(400, 300);
   EXPECT_EQ(f->Width(), 6000);
   EXPECT_EQ(f->Height(), 4500);
+  DestroyAllForms();
+}
+
+// Placing and reading back take the same corner, the client area's. The offscreen platform
+// draws a frame around each window, so a frame corner taken for the client's (or the other way
+// round) would move the window by the frame at every close and reopen.
+TEST(Form, PlacesAndReadsBackTheClientAreaCorner) {
+  RegisterForm("frmTest", [] { return new TestForm; });
+  Form* f = LoadForm("frmTest");
+  f->MoveTo(1500, 900);
+  f->ShowForm();
+  f->SetSize(9000, 4000);  // resized just after it is shown, as the help window and the header viewer are
+  ASSERT_NE(f->frameGeometry().topLeft(), f->geometry().topLeft()) << "no frame to tell the corners apart";
+  EXPECT_EQ(f->geometry().topLeft(), QPoint(100, 60));
+  EXPECT_EQ(f->Left(), 1500);
+  EXPECT_EQ(f->Top(), 900);
+
+  // Dragged by its frame, stored, and placed again from what was stored: the same frame and
+  // client area, however often.
+  f->move(70, 44);
+  const QRect frame = f->frameGeometry(), client = f->geometry();
+  EXPECT_EQ(f->Left(), client.x() * 15);
+  EXPECT_EQ(f->Top(), client.y() * 15);
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    int16_t left = 0, top = 0;
+    f->StoreGeometry(left, top);
+    DestroyAllForms();
+    f = LoadForm("frmTest");
+    f->MoveTo(left, top);
+    f->ShowForm();
+    f->SetSize(9000, 4000);
+    EXPECT_EQ(f->frameGeometry(), frame);
+    EXPECT_EQ(f->geometry(), client);
+  }
   DestroyAllForms();
 }

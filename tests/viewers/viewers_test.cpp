@@ -7,7 +7,12 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPoint>
+#include <QRect>
 #include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,11 +91,12 @@ TEST_F(Viewers, HeaderPagesShowEveryCard) {
       {9000, 20, kResize, -1, 1, 20, 4450},
       {9000, 43, kResize, -1, 1, 43, 43 * 194.5 + 560},
       {6000, 27, kResize, -1, 1, 27, 27 * 194.5 + 560},  // n = 27 = count
-      // A window too low for two lines still pages one card at a time.
-      {700, 60, kResize, -1, 1, 2, 700},
-      {700, 60, kScroll, 30, 32, 33, 700},  // n = CInt(0.72) = 1, first = CInt(31.5)
-      // An empty header shows nothing.
-      {9000, 0, kResize, -1, 1, 0, 560},
+      // A window asked to be too low for its scroll bar keeps the least height that leaves the
+      // bar its arrows and slider (33 + 54 pixels): 3 lines at a layout, 4 at a scroll.
+      {700, 60, kResize, -1, 1, 4, 1305},
+      {700, 60, kScroll, 30, 30, 34, 1305},  // n = CInt(3.83) = 4, first = CInt(30)
+      // An empty header shows nothing; its window is 560 twips high, to the whole pixel.
+      {9000, 0, kResize, -1, 1, 0, 570},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("height " + std::to_string(c.height) + " count " + std::to_string(c.count) + " event " +
@@ -143,6 +149,42 @@ TEST_F(Viewers, HeaderScrollBarFollowsThePage) {
   EXPECT_EQ(bar->pageStep(), 26);  // n = 27
 }
 
+// However low the window is made, a shown scroll bar keeps its arrows and slider; a header that
+// fits in less still shrinks the window to its cards.
+TEST_F(Viewers, HeaderScrollBarStaysUsableAtEveryHeight) {
+  struct Case {
+    int count;
+    double asked;
+    bool bar;
+  };
+  const Case cases[] = {{60, 9000, true}, {60, 2000, true}, {60, 900, true}, {60, 400, true}, {60, 15, true},
+                        {3, 9000, false}, {3, 400, false},  {0, 400, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " cards asked " + std::to_string(c.asked));
+    ResetStore();
+    HdrFormLeft = HdrFormTop = 500;
+    HdrFormWidth = 6000;
+    HdrFormHeight = 9000;
+    FillHeader(0, c.count);
+    CurrentSlot = 0;
+    auto& v = Get<frmDisplayHdr_2D>(frmDisplayHdr_2D::kName);
+    v.ShowForm();
+    v.resize(v.width(), TwipsToPixels(c.asked));  // dragged by its bottom edge
+    QScrollBar* bar = Bar(&v);
+    EXPECT_EQ(bar->isVisibleTo(&v), c.bar);
+    if (c.bar) {
+      EXPECT_GE(bar->height(), bar->sizeHint().height());
+      EXPECT_LE(bar->geometry().bottom(), v.height());
+      EXPECT_EQ(v.height(), std::max(TwipsToPixels(c.asked), 33 + 54));
+    } else {
+      // Shrunk to its cards, to the whole pixel: a pixel less would not hold them.
+      EXPECT_EQ(v.height(), static_cast<int>(std::ceil((c.count * 194.5 + 560) / 15)));
+      EXPECT_EQ(v.LastCard(), c.count);
+    }
+    DestroyAllForms();
+  }
+}
+
 TEST_F(Viewers, HeaderCardBytesOutsidePrintableAsciiAreBlanks) {
   HdrFormHeight = 9000;
   FillHeader(0, 3);
@@ -168,6 +210,37 @@ TEST_F(Viewers, HeaderFollowsTheCurrentSlotWhenScrolled) {
   CurrentSlot = 4;
   Bar(&v)->setValue(30);
   EXPECT_EQ(v.PageLines().front().toStdString(), Card(4, 10));
+}
+
+// A header opened from the View menu starts at its first card, wherever the one shown before
+// was scrolled to and whatever the window's height was.
+TEST_F(Viewers, HeaderFromTheMenuStartsAtTheFirstCard) {
+  FillHeader(0, 200);
+  FillHeader(1, 60);
+  FillHeader(2, 12);
+  FillHeader(4, 100);
+  struct Case {
+    int scrolledSlot;
+    double height;  // the window's height before the opening
+    int slot;
+  };
+  const Case cases[] = {{0, 9000, 1}, {0, 5000, 1}, {4, 9000, 0}, {1, 3000, 2}, {0, 9000, 4}, {0, 9000, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scrolledSlot) + " then " + std::to_string(c.slot));
+    CurrentSlot = static_cast<int16_t>(c.scrolledSlot);
+    auto& v = Get<frmDisplayHdr_2D>(frmDisplayHdr_2D::kName);
+    v.ShowFromMenu();
+    v.SetSize(v.Width(), c.height);
+    QScrollBar* bar = Bar(&v);
+    bar->setValue(bar->maximum());  // scrolled to its end
+    ASSERT_EQ(v.LastCard(), HeaderCardCount[c.scrolledSlot]);
+    CurrentSlot = static_cast<int16_t>(c.slot);
+    v.ShowFromMenu();
+    EXPECT_EQ(bar->value(), bar->minimum());
+    EXPECT_EQ(v.FirstCard(), 1);
+    EXPECT_EQ(v.LastCard(), std::min<int>(HeaderCardCount[c.slot], 44));
+    EXPECT_EQ(v.PageLines().front().toStdString(), Card(c.slot, 1));
+  }
 }
 
 // ---- Help window -----------------------------------------------------------------------------
@@ -259,6 +332,124 @@ TEST_F(Viewers, HelpAndAboutReopenWhereTheyWereLeft) {
   a = LoadForm("frmAbout");
   EXPECT_EQ(a->Left(), 2400);
   EXPECT_EQ(a->Top(), 3000);
+}
+
+// However narrow the window, each paragraph's text, wrapped in the bold font as drawn, ends
+// above the next paragraph and inside its label and the window; at the design width the
+// estimate's layout stands (HelpLayoutFromParagraphLengths).
+TEST_F(Viewers, HelpParagraphsNeverRunIntoTheNext) {
+  const HelpPage pages[] = {HelpPage::Introduction, HelpPage::FileFunctions, HelpPage::PartI, HelpPage::PartII,
+                            HelpPage::Arc1};
+  for (HelpPage page : pages) {
+    for (double width : {12375.0, 9000.0, 6000.0, 4500.0, 3000.0}) {
+      SCOPED_TRACE(std::to_string(int(page)) + " at " + std::to_string(width));
+      ShowHelp(page);
+      frmHelp* h = Help();
+      ASSERT_NE(h, nullptr);
+      h->SetSize(width, h->Height());
+      QCoreApplication::processEvents();
+      const QImage img = h->grab().toImage();
+      const QColor paper = h->Surface()->palette().color(QPalette::Window);
+      for (int i = 1; i <= HelpParaCount; ++i) {
+        QLabel* l = h->Paragraph(i);
+        const QRect text = QFontMetrics(l->font()).boundingRect(QRect(0, 0, l->width(), 100000),
+                                                                Qt::TextWordWrap | Qt::AlignLeft, l->text());
+        const int bottom = l->y() + text.height();
+        EXPECT_LE(text.height(), l->height()) << "paragraph " << i << " cut";
+        EXPECT_LE(bottom, h->height()) << "paragraph " << i << " below the window";
+        if (i == HelpParaCount) continue;
+        const int next = h->Paragraph(i + 1)->y();
+        ASSERT_LT(bottom, next) << "paragraph " << i << " runs into the next";
+        const QImage gap = img.copy(l->x(), bottom, l->width(), next - bottom);
+        EXPECT_EQ(Count(gap, paper), gap.width() * gap.height()) << "ink between paragraphs " << i << " and " << i + 1;
+      }
+      Close(h);
+    }
+  }
+}
+
+// A help window built again takes the page's height while it is being shown; it must still be
+// painted whole, every paragraph on the window colour, like the first showing of the run.
+TEST_F(Viewers, HelpBuiltAgainShowsEveryParagraph) {
+  struct Case {
+    HelpPage before, page;
+    int paragraphs;
+  };
+  const Case cases[] = {
+      {HelpPage::Introduction, HelpPage::Introduction, 6},
+      {HelpPage::Introduction, HelpPage::FileFunctions, 9},
+      {HelpPage::FileFunctions, HelpPage::PartII, 6},
+      {HelpPage::Arc1, HelpPage::Arc2, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paragraphs);
+    ShowHelp(c.before);
+    Close(Help());
+    ShowHelp(c.page);
+    frmHelp* h = Help();
+    ASSERT_NE(h, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h->Surface()->geometry(), h->rect());
+    const QImage img = h->grab().toImage();
+    const QColor paper = h->Surface()->palette().color(QPalette::Window);
+    EXPECT_EQ(img.pixelColor(img.width() - 2, img.height() - 2), paper);
+    for (int i = 1; i <= c.paragraphs; ++i) {
+      const QRect r = h->Paragraph(i)->geometry() & h->rect();
+      ASSERT_FALSE(r.isEmpty()) << i;
+      const QImage box = img.copy(r);
+      EXPECT_GT(box.width() * box.height() - Count(box, paper), 0) << "paragraph " << i << " shows no text";
+      EXPECT_EQ(img.pixelColor(r.right(), r.bottom()), paper) << i;
+    }
+    Close(h);
+  }
+}
+
+// Each is resized just after it is shown (the header to 9000 twips high, the help window to its
+// page), which is where a frame corner and a client corner got mixed. The offscreen platform
+// draws a frame, so a mix would move the window at every cycle.
+TEST_F(Viewers, HelpAndHeaderReopenWhereTheyWereClosedToThePixel) {
+  FillHeader(0, 60);
+  CurrentSlot = 0;
+  struct Case {
+    const char* name;
+    std::function<void()> open;
+    int16_t* left;
+    int16_t* top;
+  };
+  const Case cases[] = {
+      {frmHelp::kName, [] { ShowHelp(HelpPage::Introduction); }, &HelpFormLeft, &HelpFormTop},
+      {frmDisplayHdr_2D::kName,
+       [] {
+         HdrFormHeight = 5000;
+         static_cast<frmDisplayHdr_2D*>(LoadForm(frmDisplayHdr_2D::kName))->ShowFromMenu();
+       },
+       &HdrFormLeft, &HdrFormTop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *c.left = 1500;
+    *c.top = 900;
+    c.open();
+    Form* f = FindForm(c.name);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->frameGeometry().topLeft(), f->geometry().topLeft()) << "no frame to tell the corners apart";
+    EXPECT_EQ(f->geometry().topLeft(), QPoint(100, 60));
+    f->move(70, 44);  // dragged by its title bar
+    const QRect frame = f->frameGeometry(), client = f->geometry();
+    for (int round = 1; round <= 3; ++round) {
+      SCOPED_TRACE(round);
+      Close(f);
+      EXPECT_EQ(*c.left, client.x() * 15);
+      EXPECT_EQ(*c.top, client.y() * 15);
+      if (round == 3) ASSERT_TRUE(ParseSettings(SettingsText()));  // a restart in between
+      c.open();
+      f = FindForm(c.name);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->frameGeometry().topLeft(), frame.topLeft());
+      EXPECT_EQ(f->geometry().topLeft(), client.topLeft());
+    }
+    Close(f);
+  }
 }
 
 TEST_F(Viewers, AboutLabelsFitTheirBoxes) {
@@ -353,5 +544,7 @@ TEST_F(Viewers, MainWindowMenusOpenTheirWindows) {
   EXPECT_TRUE(FindForm("frmAbout")->isVisible());
   EXPECT_TRUE(messages.empty());
 }
+
+
 
 }  // namespace
