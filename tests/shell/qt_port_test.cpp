@@ -27,6 +27,7 @@
 #include "platform/twips.h"
 #include "reduction/frmPlot_Row.h"
 #include "reduction/row_plot.h"
+#include "support/qt_plot_windows.h"
 #include "support/qt_window_test.h"
 
 using namespace tolmek;
@@ -54,40 +55,14 @@ class MessageOwner : public test::WindowTest {
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
   }
 
-  // Lines on a flat baseline, plotted in arc window `slot`.
-  static Form* ArcWindow(int slot) {
-    const int n = 800;
-    NAxis1[slot] = n;
-    SlotDataMin[slot] = 1e300;
-    SlotDataMax[slot] = -1e300;
-    for (int i = 1; i <= n; ++i) {
-      double v = 100;
-      for (double centre : {120.4, 333.3, 512.7, 690.1}) v += 3000 * std::exp(-std::pow((i - centre) / 2.0, 2));
-      Spec[slot][i] = v;
-      SlotDataMin[slot] = std::min(SlotDataMin[slot], v);
-      SlotDataMax[slot] = std::max(SlotDataMax[slot], v);
-    }
-    SlotFileName[slot] = "arc.fts";
-    CurrentSlot = static_cast<int16_t>(slot);
-    PlotArc(slot);
-    return FindForm(frmPlot_Arc::NameOf(slot));
-  }
+  static Form* ArcWindow(int slot) { return test::PlotTestArc(slot); }
   // A left press on arc window `slot`'s plot at pixel p.
   static void PressAtPixel(Form* w, int slot, double p) {
     const double x = ArcLeft[slot] + (p - 1) / (NAxis1[slot] - 1) * (ArcRight[slot] - ArcLeft[slot]);
     QTest::mouseClick(static_cast<frmPlot_Arc*>(w)->Canvas(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(TwipsToPixels(x), TwipsToPixels(2000)));
   }
-  static Form* DifferenceWindow(int n) {
-    NAxis1[n] = 1000;
-    NLines[n] = 40;
-    for (int k = 1; k <= 40; ++k) {
-      LineCentroid[n][k] = 24.0 * k;
-      LineDiff[n][k] = 0.3 * std::sin(k / 4.0);
-    }
-    PlotWLDiff(n);
-    return FindForm(frmPlot_WL_Diff::NameOf(n));
-  }
+  static Form* DifferenceWindow(int n) { return test::PlotTestDifferences(n); }
   static Form* RowWindow() {
     NAxis1[0] = 300;
     NAxis2[0] = 40;

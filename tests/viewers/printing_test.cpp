@@ -32,6 +32,7 @@
 #include "reduction/frmPlot_Continuum.h"
 #include "reduction/frmPlot_Row.h"
 #include "shell/settings.h"
+#include "support/qt_plot_windows.h"
 #include "support/qt_window_test.h"
 #include "support/tempdir.h"
 #include "support/unprivileged.h"
@@ -136,35 +137,9 @@ class Printing : public test::WindowTest {
     PlotRow();
     return FindForm(frmPlot_Row::kName);
   }
-  // Arc `slot` (1 or 2): lines on a baseline, plotted as "Plot Arc" does.
-  static Form* ArcWindow(int slot) {
-    const int n = 800;
-    NAxis1[slot] = n;
-    SlotDataMin[slot] = 1e300;
-    SlotDataMax[slot] = -1e300;
-    for (int i = 1; i <= n; ++i) {
-      double v = 100;
-      for (double centre : {120.4, 333.3, 512.7, 690.1}) v += 3000 * std::exp(-std::pow((i - centre) / 2.0, 2));
-      Spec[slot][i] = v;
-      SlotDataMin[slot] = std::min(SlotDataMin[slot], v);
-      SlotDataMax[slot] = std::max(SlotDataMax[slot], v);
-    }
-    SlotFileName[slot] = "arc.fts";
-    CurrentSlot = static_cast<int16_t>(slot);
-    PlotArc(slot);
-    return FindForm(frmPlot_Arc::NameOf(slot));
-  }
+  static Form* ArcWindow(int slot) { return test::PlotTestArc(slot); }
   // The differences of 40 lines of arc n from their linear fit, as red dots.
-  static Form* DifferenceWindow(int n) {
-    NAxis1[n] = 1000;
-    NLines[n] = 40;
-    for (int k = 1; k <= 40; ++k) {
-      LineCentroid[n][k] = 24.0 * k;
-      LineDiff[n][k] = 0.3 * std::sin(k / 4.0);
-    }
-    PlotWLDiff(n);
-    return FindForm(frmPlot_WL_Diff::NameOf(n));
-  }
+  static Form* DifferenceWindow(int n) { return test::PlotTestDifferences(n); }
   frmPlot_Continuum* ContinuumWindow() {
     const int n = 1000;
     NAxis1[0] = NAxis1[3] = n;
