@@ -91,9 +91,7 @@ void frmPlot_WL_Diff::Form_Resize() {
     int16_t left = 0, top = 0;
     StoreGeometry(left, top, WLDiffFormWidth[n], WLDiffFormHeight[n]);
   }
-  canvas_->Clear();
-  PlotWLDiff(n);
-  if (WLFitDone[n]) DrawWLDiffFit(n);
+  Replot();
   LayOut();
 }
 
@@ -141,7 +139,7 @@ void frmPlot_WL_Diff::Command1_Click() {
 
 void frmPlot_WL_Diff::Command3_Click() {
   const int n = arc_;
-  ClearDifferenceFit(n);
+  DropDifferenceFit(n);
   PlotWLDiff(n);
 }
 

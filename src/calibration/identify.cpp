@@ -31,11 +31,12 @@ bool Refit(int s) {
   return true;
 }
 
-// The lines were gathered afresh: a new linear fit through them, or, where none can be made, the
-// differences of the new lines from the fit that stays.
-void RefitOrUpdateDifferences(int s) {
-  if (NLines[s] >= 2 && Refit(s)) return;
+// The lines were gathered afresh: a new linear fit through them (true), or, where none can be
+// made, the differences of the new lines from the fit that stays.
+bool RefitOrUpdateDifferences(int s) {
+  if (NLines[s] >= 2 && Refit(s)) return true;
   LinesChanged(s);
+  return false;
 }
 
 }  // namespace
@@ -163,12 +164,9 @@ UpdateResult UpdateFit(const std::string& wavelengthText, double& est, double& l
   }
   PeakWL[s][m] = lambda;
   GatherIDLines();
-  if (NLines[s] >= 2 && Refit(s)) {
-    est = EstimateAtMaxPix();
-    return UpdateResult::kFitted;
-  }
-  LinesChanged(s);
-  return UpdateResult::kStored;
+  if (!RefitOrUpdateDifferences(s)) return UpdateResult::kStored;
+  est = EstimateAtMaxPix();
+  return UpdateResult::kFitted;
 }
 
 void DeleteEntry() {

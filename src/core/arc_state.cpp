@@ -24,7 +24,7 @@ void LinesChanged(int arc) {
   ui().Replot(WLDiffWindowName(arc));
 }
 
-void ClearDifferenceFit(int arc) {
+void DropDifferenceFit(int arc) {
   if (!IsArc(arc)) return;
   WLFitDone[arc] = kFalse;
   for (int p = 2; p <= 5; ++p)
@@ -32,6 +32,10 @@ void ClearDifferenceFit(int arc) {
   ui().SetText(ArcWindowName(arc), "Label16", "");
   ui().SetText(WLDiffWindowName(arc), "Label13", "");
   ui().SetText("frmMain", ArcStatusLabel(arc), "");
+}
+
+void ClearDifferenceFit(int arc) {
+  DropDifferenceFit(arc);
   LinesChanged(arc);
 }
 

@@ -19,10 +19,12 @@ void ComputeLineDiff(int arc);
 // fit that still holds).
 void LinesChanged(int arc);
 
-// The linear fit of the arc changed, or its difference fit was reset: WLFitDone is cleared and
-// every power's coefficients set to 0 (D = 0, the linear scale alone), with every "DONE!" that
-// showed the fit (the arc window's Label16, the difference window's Label13, the main window's
-// step-9 label of the arc); then as LinesChanged.
+// The difference fit of the arc is dropped: WLFitDone is cleared and every power's coefficients
+// set to 0 (D = 0, the linear scale alone), with every "DONE!" that showed the fit (the arc
+// window's Label16, the difference window's Label13, the main window's step-9 label of the arc).
+void DropDifferenceFit(int arc);
+
+// The linear fit of the arc changed: DropDifferenceFit, then as LinesChanged.
 void ClearDifferenceFit(int arc);
 
 }  // namespace tolmek
